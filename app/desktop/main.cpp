@@ -1,0 +1,7 @@
+// Desktop window.
+#include <cstdio>
+
+int main() {
+  std::puts("ageforge");
+  return 0;
+}

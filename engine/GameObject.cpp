@@ -1,0 +1,70 @@
+#include "engine/GameObject.h"
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Parent() const {
+  Transform* p = transform_.Parent();
+  return p ? &p->Owner() : nullptr;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->Parent())
+    if (!o->activeSelf_ || o->destroyed_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveState();
+}
+
+void GameObject::RefreshActiveState() {
+  // Hooks may add components or children, so both are walked by index or over a copy.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    c->SetActiveState(c->IsActiveAndEnabled());
+  }
+  const std::vector<Transform*> children = transform_.Children();
+  for (Transform* child : children) child->Owner().RefreshActiveState();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner_ = this;
+  components_.push_back(std::move(component));
+  scene_.Register(*c);
+  c->Awake();
+  if (c->IsActiveAndEnabled()) c->SetActiveState(true);
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+  const auto slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (Transform* child : transform_.Children()) {
+    GameObject& o = child->Owner();
+    if (o.name_ == head) {
+      if (slash == std::string::npos) return &o;
+      if (GameObject* found = o.FindChild(path.substr(slash + 1))) return found;
+    }
+  }
+  if (slash == std::string::npos) {
+    for (Transform* child : transform_.Children())
+      if (GameObject* found = child->Owner().FindChild(path)) return found;
+  }
+  return nullptr;
+}
+
+void GameObject::BumpReuse() {
+  Object::BumpReuse();
+  for (auto& c : components_) c->BumpReuse();
+  for (Transform* child : transform_.Children()) child->Owner().BumpReuse();
+}
+
+}  // namespace engine

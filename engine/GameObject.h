@@ -1,0 +1,92 @@
+#pragma once
+// A named object of the scene with a transform, components and children. The scene creates and
+// destroys game objects; everything else refers to them by Handle.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  Scene& GetScene() const { return scene_; }
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+  GameObject* Parent() const;
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  /// Activation cascades: components of this object and its children get OnEnable/OnDisable
+  /// as their active-and-enabled state changes. Safe to call from inside any hook.
+  void SetActive(bool active);
+  bool IsDestroyed() const { return destroyed_; }
+
+  /// Adds a component; its Awake runs now, and OnEnable too when the object is active.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    return nullptr;
+  }
+  /// Searches this object, then its children depth first; inactive objects are included.
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.Children())
+      if (auto* t = child->Owner().GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  /// Finds a direct or indirect child by name ("Body/Head" walks a path).
+  GameObject* FindChild(const std::string& path) const;
+
+  void BumpReuse() override;
+  Handle<GameObject> GetHandle() { return Handle<GameObject>(this); }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> component);
+  /// Brings every component of this subtree in line with the active-in-hierarchy state.
+  void RefreshActiveState();
+
+  Scene& scene_;
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
