@@ -1,0 +1,17 @@
+#include "game/foundation/CreatureDatabase.h"
+
+#include <cmath>
+
+#include "game/foundation/DVR.h"
+
+float CreatureDatabase::CreatureData::RunSpeed(double speedMultiplier) const {
+  return static_cast<float>(speedMultiplier) * runSpeed;
+}
+
+float CreatureDatabase::CreatureData::RunSpeed() const { return RunSpeed(DVR::CreatureSpeed()->value()); }
+
+void CreatureDatabase::Load(const DataNode& root) {
+  if (!root.ExpectObject()) return;
+  root.RejectUnknownKeys({"rows"});
+  ReadKeyedRows<CreatureType>(root["rows"], datas);
+}
