@@ -15,16 +15,3 @@ class Singleton : public engine::Component {
     if (THIS == static_cast<void*>(this)) THIS = nullptr;
   }
 };
-
-// The one instance of an authored data asset (game data, visual data), published by the game
-// manager and the game data at boot. The asset is owned by whoever loaded it.
-template <class T>
-class SSingleton {
- public:
-  /// The published asset; null before boot and after it was destroyed.
-  inline static T* THIS = nullptr;
-
-  virtual ~SSingleton() {
-    if (THIS == static_cast<void*>(this)) THIS = nullptr;
-  }
-};
