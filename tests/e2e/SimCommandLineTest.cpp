@@ -1,0 +1,64 @@
+// Runs the ageforge-sim program as a player or a script would, and checks what it prints and
+// the status it ends with.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+std::filesystem::path SimProgram() {
+  // The test program lives in <build>/tests, the sim in <build>/app/sim.
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sim" / "ageforge-sim";
+}
+
+Outcome RunSim(const std::string& arguments) {
+  Outcome outcome;
+  const std::string command = SimProgram().string() + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) outcome.output += buffer.data();
+  const int raw = pclose(pipe);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+class SimCommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(SimProgram())) GTEST_SKIP() << "ageforge-sim is not built: " << SimProgram();
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("ageforge-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
+  std::string DataDir() const { return "--data-dir '" + dataDir_.string() + "'"; }
+
+  std::filesystem::path dataDir_;
+};
+
+TEST_F(SimCommandLine, RejectsUnknownOptionsAndBadValuesWithStatusTwo) {
+  for (const char* arguments : {"--no-such-option", "--frames many", "--lang fr", "--frames 1 --seconds 1"}) {
+    const Outcome outcome = RunSim(DataDir() + " " + arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.output;
+    EXPECT_NE(outcome.output.find("--help"), std::string::npos) << arguments << "\n" << outcome.output;
+  }
+}
+
+TEST_F(SimCommandLine, RunsTheRequestedFramesAndExitsCleanly) {
+  const Outcome outcome = RunSim(DataDir() + " --frames 60 --seed 7");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_NE(outcome.output.find("60 frames"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
