@@ -202,3 +202,40 @@ void Read(const DataNode& node, glm::vec4& out) {
 void Read(const DataNode& node, nlohmann::json& out) {
   if (node.Exists()) out = *node.Value();
 }
+
+namespace {
+
+template <class Key, class ReadValue>
+void ReadKeys(const DataNode& node, std::vector<Key>& out, const char* valueKey, ReadValue readValue) {
+  if (!node.Exists() || !node.ExpectArray()) return;
+  std::vector<Key> keys(node.Value()->size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const DataNode key = node.At(i);
+    if (!key.ExpectObject()) return;
+    key.RejectUnknownKeys({"t", valueKey});
+    if (!key["t"].Exists() || !key[valueKey].Exists()) {
+      key.Fail(std::string("expected \"t\" and \"") + valueKey + "\"");
+      return;
+    }
+    keys[i].t = 0.0f;
+    Read(key["t"], keys[i].t);
+    readValue(key[valueKey], keys[i]);
+    if (i > 0 && keys[i].t < keys[i - 1].t) {
+      key["t"].Fail("keys must be in ascending t");
+      return;
+    }
+  }
+  out = std::move(keys);
+}
+
+}  // namespace
+
+void Read(const DataNode& node, engine::ParticleCurve& out) {
+  ReadKeys(node, out.keys, "value",
+           [](const DataNode& v, engine::ParticleCurve::Key& k) { k.value = 0.0f, Read(v, k.value); });
+}
+
+void Read(const DataNode& node, engine::ParticleGradient& out) {
+  ReadKeys(node, out.keys, "color",
+           [](const DataNode& v, engine::ParticleGradient::Key& k) { k.color = glm::vec4(1.0f), Read(v, k.color); });
+}

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/particles/ParticleRecipe.h"
 #include "game/foundation/EnumNames.h"
 
 class DataReader;
@@ -91,6 +92,10 @@ void Read(const DataNode& node, glm::vec2& out);
 void Read(const DataNode& node, glm::vec3& out);
 /// A colour: "#RRGGBB" or "#RRGGBBAA", or [r, g, b, a] with components in 0 … 1.
 void Read(const DataNode& node, glm::vec4& out);
+/// A curve: [{"t": 0, "value": 1}, ...] with ascending `t`.
+void Read(const DataNode& node, engine::ParticleCurve& out);
+/// A gradient: [{"t": 0, "color": "#RRGGBB"}, ...] with ascending `t`.
+void Read(const DataNode& node, engine::ParticleGradient& out);
 /// Kept as authored; used for records that their own serializer reads (saves, missions).
 void Read(const DataNode& node, nlohmann::json& out);
 

@@ -1,0 +1,310 @@
+#include "game/foundation/GameDataCheck.h"
+
+#include <cctype>
+#include <optional>
+
+#include "game/foundation/DataReader.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/Pool.h"
+#include "game/units/BarrackType.h"
+#include "game/units/CollectableType.h"
+#include "game/units/CreatureType.h"
+#include "game/units/EffigyType.h"
+#include "game/units/FarmType.h"
+#include "game/units/PickableType.h"
+#include "game/units/ResourceType.h"
+#include "game/units/ToolType.h"
+#include "game/world/OutpostType.h"
+#include "game/world/RoomType.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Checker {
+ public:
+  explicit Checker(const GameData& data) : d_(data) {}
+
+  std::vector<std::string> Run() {
+    CheckUnitRules();
+    CheckHouses();
+    CheckTables();
+    CheckVisual();
+    CheckRecords();
+    return std::move(errors_);
+  }
+
+ private:
+  std::string File(const std::string& field) const {
+    auto it = d_.sources.find(field);
+    return it == d_.sources.end() ? std::string("GameData.json") : it->second;
+  }
+
+  void Fail(const std::string& file, const std::string& path, const std::string& problem) {
+    errors_.push_back(DataErrorMessage(file, path, problem));
+  }
+
+  // `index` must be a row of `table` (which has `rows` rows).
+  template <class E>
+  void NeedRow(const char* table, std::size_t rows, E key, const std::string& file, const std::string& path) {
+    NeedRow(table, rows, static_cast<int>(key), std::string(EnumName(key)), file, path);
+  }
+
+  void NeedRow(const char* table, std::size_t rows, int index, const std::string& name, const std::string& file,
+               const std::string& path) {
+    if (index >= 0 && static_cast<std::size_t>(index) < rows) return;
+    Fail(file, path,
+         "'" + name + "' needs row " + std::to_string(index) + " of " + table + ", which has " +
+             std::to_string(rows) + " rows");
+  }
+
+  void CheckUnitRules() {
+    const std::string file = File("unitRules");
+    for (int t = 0; t < EnumCount<UnitType>(); ++t) {
+      NeedRow("unitRules", d_.unitRules.size(), static_cast<UnitType>(t), file, "rows");
+    }
+  }
+
+  void CheckHouses() {
+    const std::string file = File("houseDatabase");
+    const auto& rows = d_.houseDatabase.datas;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string at = "rows[" + std::to_string(i) + "]";
+      const auto& row = rows[i];
+      NeedRow("toolDatabase", d_.toolDatabase.datas.size(), row.minToolType, file, at + ".minToolType");
+      NeedRow("toolDatabase", d_.toolDatabase.datas.size(), row.maxToolType, file, at + ".maxToolType");
+      NeedRow("pickableDatabase", d_.pickableDatabase.datas.size(), row.mainPickable, file, at + ".mainPickable");
+      if (row.maxToolType < row.minToolType) {
+        Fail(file, at + ".maxToolType",
+             std::string(EnumName(row.maxToolType)) + " comes before the age's minimum " +
+                 std::string(EnumName(row.minToolType)));
+      }
+      if (i == 0 && row.minToolType != ToolType::Tool1) {
+        Fail(file, at + ".minToolType", "the first age starts with Tool1, not " + std::string(EnumName(row.minToolType)));
+      }
+      if (i > 0 && row.minToolType != rows[i - 1].maxToolType) {
+        Fail(file, at + ".minToolType",
+             "the age must start with the previous age's maximum " + std::string(EnumName(rows[i - 1].maxToolType)) +
+                 ", not " + std::string(EnumName(row.minToolType)));
+      }
+    }
+    if (rows.size() < d_.levels.size()) {
+      Fail(file, "rows",
+           std::to_string(d_.levels.size()) + " levels need as many house rows, but there are " +
+               std::to_string(rows.size()));
+    }
+  }
+
+  void CheckTables() {
+    const std::size_t tools = d_.toolDatabase.datas.size();
+    for (std::size_t i = 0; i < d_.toolDatabase.datas.size(); ++i) {
+      const ToolType expected = static_cast<ToolType>(i);
+      if (d_.toolDatabase.datas[i].toolType != expected) {
+        Fail(File("toolDatabase"), "rows[" + std::to_string(i) + "].toolType",
+             "row " + std::to_string(i) + " is " + std::string(EnumName(expected)) + ", not " +
+                 std::string(EnumName(d_.toolDatabase.datas[i].toolType)));
+      }
+    }
+    for (std::size_t i = 0; i < d_.resourceDatabase.datas.size(); ++i) {
+      NeedRow("toolDatabase", tools, d_.resourceDatabase.datas[i].requiredTool, File("resourceDatabase"),
+              "rows[" + std::to_string(i) + "].requiredTool");
+    }
+    for (std::size_t i = 0; i < d_.effigyDatabase.datas.size(); ++i) {
+      NeedRow("toolDatabase", tools, d_.effigyDatabase.datas[i].requiredTool, File("effigyDatabase"),
+              "rows[" + std::to_string(i) + "].requiredTool");
+    }
+    for (std::size_t i = 0; i < d_.farmDatabase.datas.size(); ++i) {
+      NeedRow("pickableDatabase", d_.pickableDatabase.datas.size(), d_.farmDatabase.datas[i].pickableType,
+              File("farmDatabase"), "rows[" + std::to_string(i) + "].pickableType");
+    }
+  }
+
+  void CheckVisual() {
+    const std::string file = File("gameVisualData");
+    const VisualData& v = d_.gameVisualData;
+    for (std::size_t i = 0; i < d_.unitRules.size(); ++i) {
+      const int group = d_.unitRules[i].groupIndex;
+      const std::string name(EnumName(static_cast<UnitType>(i)));
+      const std::string at = File("unitRules") + " rows[" + std::to_string(i) + "].groupIndex";
+      NeedRow("groupColors", v.groupColors.size(), group, name + " group", file, "groupColors");
+      NeedRow("groupLevelBarColors", v.groupLevelBarColors.size(), group, name + " group", file, "groupLevelBarColors");
+      NeedRow("groupParticles", v.groupParticles.size(), group, name + " group", file, "groupParticles");
+    }
+    if (v.toolNames.size() < d_.toolDatabase.datas.size()) {
+      Fail(file, "toolNames",
+           std::to_string(d_.toolDatabase.datas.size()) + " tools need as many names, but there are " +
+               std::to_string(v.toolNames.size()));
+    }
+    if (v.globalResourceIconInsers.size() < d_.houseDatabase.datas.size()) {
+      Fail(file, "globalResourceIconInsers",
+           "one icon per age is needed (" + std::to_string(d_.houseDatabase.datas.size()) + "), but there are " +
+               std::to_string(v.globalResourceIconInsers.size()));
+    }
+  }
+
+  // Saved-record templates: every enumeration value they hold must index an authored row, and the
+  // model of every placed unit must have a pool of its name.
+  void CheckRecords() {
+    Walk(d_.defaultSaveData, File("defaultSaveData"), "");
+    if (d_.defaultSaveData.contains("level")) {
+      const json& level = d_.defaultSaveData["level"];
+      if (!level.is_number_integer() || level.get<long long>() < 1 ||
+          level.get<long long>() > static_cast<long long>(d_.levels.size())) {
+        Fail(File("defaultSaveData"), "level", "expected a level index from 1 to " + std::to_string(d_.levels.size()));
+      }
+    }
+    Walk(d_.saberPlayerData, File("saberPlayerData"), "");
+    for (std::size_t i = 0; i < d_.levels.size(); ++i) {
+      const std::string file = File("levels[" + std::to_string(i) + "]");
+      Walk(d_.levels[i].worldShallowData, file, "worldShallowData");
+      Walk(d_.levels[i].roomData, file, "roomData");
+    }
+    Walk(d_.saberLevelData.worldShallowData, File("saberLevelData"), "worldShallowData");
+    Walk(d_.saberLevelData.roomData, File("saberLevelData"), "roomData");
+  }
+
+  // An enumeration value as a saved record holds it: an integer, or a member name.
+  template <class E>
+  std::optional<E> Member(const json& value, const std::string& file, const std::string& path) {
+    if (value.is_number_integer()) {
+      const long long i = value.get<long long>();
+      if (i >= 0 && i < EnumCount<E>()) return static_cast<E>(i);
+    } else if (value.is_string()) {
+      if (auto e = EnumFromName<E>(value.get<std::string>())) return e;
+    }
+    Fail(file, path, "'" + value.dump() + "' is not a valid value here");
+    return std::nullopt;
+  }
+
+  template <class E>
+  void NeedPool(E member, const std::string& file, const std::string& path) {
+    if (!PoolFromName(EnumName(member))) {
+      Fail(file, path, "no pool is named '" + std::string(EnumName(member)) + "'");
+    }
+  }
+
+  static bool IsPoolKey(const std::string& key) {
+    std::string lower;
+    for (char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.size() >= 4 && (lower.ends_with("pool") || lower.ends_with("poolkey"));
+  }
+
+  void Walk(const json& node, const std::string& file, const std::string& path) {
+    if (node.is_array()) {
+      for (std::size_t i = 0; i < node.size(); ++i) Walk(node[i], file, path + "[" + std::to_string(i) + "]");
+      return;
+    }
+    if (!node.is_object()) return;
+    std::optional<UnitType> unitType;
+    if (node.contains("type")) unitType = Member<UnitType>(node["type"], file, Join(path, "type"));
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      const json& value = it.value();
+      const std::string at = Join(path, key);
+      if (key == "resourceType") {
+        if (auto e = Member<ResourceType>(value, file, at)) {
+          NeedRow("resourceDatabase", d_.resourceDatabase.datas.size(), *e, file, at);
+          NeedPool(*e, file, at);
+        }
+      } else if (key == "farmType") {
+        if (auto e = Member<FarmType>(value, file, at)) {
+          NeedRow("farmDatabase", d_.farmDatabase.datas.size(), *e, file, at);
+          NeedPool(*e, file, at);
+        }
+      } else if (key == "barrackType") {
+        if (auto e = Member<BarrackType>(value, file, at)) {
+          NeedRow("barrackDatabase", d_.barrackDatabase.datas.size(), *e, file, at);
+        }
+      } else if (key == "effigyType") {
+        if (auto e = Member<EffigyType>(value, file, at)) {
+          NeedRow("effigyDatabase", d_.effigyDatabase.datas.size(), *e, file, at);
+          NeedPool(*e, file, at);
+        }
+      } else if (key == "outpostType") {
+        if (auto e = Member<OutpostType>(value, file, at)) {
+          NeedRow("outpostDatabase", d_.outpostDatabase.datas.size(), *e, file, at);
+          NeedPool(*e, file, at);
+        }
+      } else if (key == "roomType") {
+        if (auto e = Member<RoomType>(value, file, at)) {
+          NeedRow("roomDatabase", d_.roomDatabase.datas.size(), *e, file, at);
+          NeedRow("houseDatabase", d_.houseDatabase.datas.size(), *e, file, at);
+        }
+      } else if (key == "creatureType") {
+        if (auto e = Member<CreatureType>(value, file, at)) {
+          NeedRow("creatureDatabase", d_.creatureDatabase.datas.size(), *e, file, at);
+          NeedPool(*e, file, at);
+        }
+      } else if (key == "collectableType") {
+        if (auto e = Member<CollectableType>(value, file, at)) {
+          NeedRow("collectableDatabase", d_.collectableDatabase.datas.size(), *e, file, at);
+        }
+      } else if (key == "pickableType") {
+        if (auto e = Member<PickableType>(value, file, at)) {
+          NeedRow("pickableDatabase", d_.pickableDatabase.datas.size(), *e, file, at);
+        }
+      } else if (key == "toolType" || key == "maxTool" || key == "maxToolTypeUnlocked") {
+        if (auto e = Member<ToolType>(value, file, at)) {
+          NeedRow("toolDatabase", d_.toolDatabase.datas.size(), *e, file, at);
+          if (key == "toolType" && unitType == UnitType::Enemy) {
+            NeedRow("enemyDatabase", d_.enemyDatabase.datas.size(), *e, file, at);
+          }
+        }
+      } else if (value.is_string() && IsPoolKey(key)) {
+        if (!PoolFromName(value.get<std::string>())) {
+          Fail(file, at, "no pool is named '" + value.get<std::string>() + "'");
+        }
+      } else {
+        Walk(value, file, at);
+      }
+    }
+  }
+
+  static std::string Join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+  }
+
+  const GameData& d_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckGameData(const GameData& data) { return Checker(data).Run(); }
+
+std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data) {
+  std::vector<LocalizationKeyUse> keys;
+  auto add = [&](const std::string& key, const std::string& field, const std::string& path) {
+    if (key.empty()) return;
+    auto it = data.sources.find(field);
+    keys.push_back({key, it == data.sources.end() ? std::string("GameData.json") : it->second, path});
+  };
+  for (std::size_t i = 0; i < data.levels.size(); ++i) {
+    add(data.levels[i].visualData.ageName, "levels[" + std::to_string(i) + "]", "visualData.ageName");
+  }
+  add(data.saberLevelData.visualData.ageName, "saberLevelData", "visualData.ageName");
+  for (std::size_t i = 0; i < data.roomDatabase.datas.size(); ++i) {
+    add(data.roomDatabase.datas[i].displayName, "roomDatabase", "rows[" + std::to_string(i) + "].displayName");
+  }
+  for (std::size_t i = 0; i < data.collectableDatabase.datas.size(); ++i) {
+    add(data.collectableDatabase.datas[i].getText, "collectableDatabase", "rows[" + std::to_string(i) + "].getText");
+  }
+  const VisualData& v = data.gameVisualData;
+  const std::pair<const char*, const std::string*> messages[] = {
+      {"diedToZoneMessage", &v.diedToZoneMessage},
+      {"diedToEnemiesMessage", &v.diedToEnemiesMessage},
+      {"insufficientFundsMessage", &v.insufficientFundsMessage},
+      {"itemSold", &v.itemSold},
+      {"noInventorySpaceMessage", &v.noInventorySpaceMessage},
+      {"itemsSoldOut", &v.itemsSoldOut},
+      {"restoreSuccess", &v.restoreSuccess},
+      {"haveNotPurchased", &v.haveNotPurchased},
+  };
+  for (const auto& [name, value] : messages) add(*value, "gameVisualData", name);
+  for (std::size_t i = 0; i < v.toolNames.size(); ++i) {
+    add(v.toolNames[i], "gameVisualData", "toolNames[" + std::to_string(i) + "]");
+  }
+  add("gongyuanqian", "gameVisualData", "(age sign era)");
+  add("gongyuanhou", "gameVisualData", "(age sign era)");
+  return keys;
+}

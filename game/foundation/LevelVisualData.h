@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+// The look and sound of one age's world: its name and year, ground and water, zone edge colours
+// and the sounds its resources make.
+struct LevelVisualData {
+  /// Localisation key of the age's name.
+  std::string ageName{};
+  /// Year of the age; negative before the common era.
+  int time{0};
+  /// Asset keys loaded on demand.
+  std::string groundMesh{};
+  std::string inTextureAssetReference{};
+  std::string outTextureAssetReference{};
+  std::string heightMapTextureAssetReference{};
+  float maxIslandDepth{1.0f};
+  float waterDepth{0.0f};
+  glm::vec2 tiling{1.0f, 1.0f};
+  glm::vec2 tilingCenter{1.0f, 1.0f};
+  glm::vec2 shadowPower{0.53f, 2.3f};
+  float radius{50.0f};
+  float shoreDistance{3.0f};
+  /// Zone edge width and colour while the hero is outside the zone (alerted) or inside (normal).
+  float alertedEdge{0.0f};
+  float normalEdge{0.0f};
+  glm::vec4 alertedColors{1.0f};
+  glm::vec4 normalColors{1.0f};
+  glm::vec4 waterColor{1.0f};
+  /// Sound key played when a resource breaks.
+  std::string resourceBreak{};
+  /// Sound group played on each resource hit.
+  std::string resourceImpact{};
+  float punchVolume{0.25f};
+  bool alsoPlayBreak{false};
+
+  /// The age's year as shown on signs: "-3000 <BC>" or "1200 <AD>", the era texts localised
+  /// through `localize`.
+  std::string AgeTime(const std::function<std::string(std::string_view key)>& localize) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("ageName", ageName);
+    v("time", time);
+    v("groundMesh", groundMesh);
+    v("inTextureAssetReference", inTextureAssetReference);
+    v("outTextureAssetReference", outTextureAssetReference);
+    v("heightMapTextureAssetReference", heightMapTextureAssetReference);
+    v("maxIslandDepth", maxIslandDepth);
+    v("waterDepth", waterDepth);
+    v("tiling", tiling);
+    v("tilingCenter", tilingCenter);
+    v("shadowPower", shadowPower);
+    v("radius", radius);
+    v("shoreDistance", shoreDistance);
+    v("alertedEdge", alertedEdge);
+    v("normalEdge", normalEdge);
+    v("alertedColors", alertedColors);
+    v("normalColors", normalColors);
+    v("waterColor", waterColor);
+    v("resourceBreak", resourceBreak);
+    v("resourceImpact", resourceImpact);
+    v("punchVolume", punchVolume);
+    v("alsoPlayBreak", alsoPlayBreak);
+  }
+};
