@@ -25,6 +25,14 @@ void* TypeInfo::Upcast(void* object, const TypeInfo& target) const {
   return const_cast<void*>(Upcast(static_cast<const void*>(object), target));
 }
 
+const FieldInfo* TypeInfo::FindField(std::string_view key) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->base) {
+    for (const FieldInfo& field : t->fields)
+      if (field.key == key) return &field;
+  }
+  return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
   return registry;

@@ -33,7 +33,8 @@ struct TypeInfo {
   const TypeInfo* base = nullptr;
   /// Converts a pointer to this class into a pointer to `base`.
   const void* (*toBase)(const void*) = nullptr;
-  /// Makes a default-constructed object; the pointer addresses an object of this class.
+  /// Makes a default-constructed object; the pointer addresses an object of this class. Null for
+  /// an abstract class, which a file can then never name as a concrete type.
   std::shared_ptr<void> (*create)() = nullptr;
   /// The fields this class declares itself, in order (its bases' fields come first on write).
   std::vector<FieldInfo> fields;
@@ -44,6 +45,8 @@ struct TypeInfo {
   /// does not derive from `target`.
   const void* Upcast(const void* object, const TypeInfo& target) const;
   void* Upcast(void* object, const TypeInfo& target) const;
+  /// The field called `key` declared by this class or one of its bases, or null.
+  const FieldInfo* FindField(std::string_view key) const;
 };
 
 /// Process-wide registry. Registration happens once at start-up, before any save is read or

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "game/units/FarmType.h"
+#include "game/units/PickableData.h"
+#include "game/world/BuildingData.h"
+
+// The saved record of a farm and the products stored on it.
+class FarmData : public BuildingData {
+ public:
+  FarmData() : BuildingData(UnitType::Farm) {}
+  explicit FarmData(FarmType farmType) : BuildingData(UnitType::Farm), farmType(farmType) {}
+
+  Pool ModelPoolKey() const override { return Pool::Farm1; }
+  /// Number of stored products.
+  int Total() const { return static_cast<int>(pickables.size()); }
+
+  FarmType farmType{};
+  /// Progress toward the next product, 0..1.
+  float production = 0.0f;
+  /// Stored products, oldest first; saved in place.
+  std::vector<std::shared_ptr<PickableData>> pickables;
+};
