@@ -8,7 +8,7 @@ float CreatureDatabase::CreatureData::RunSpeed(double speedMultiplier) const {
   return static_cast<float>(speedMultiplier) * runSpeed;
 }
 
-float CreatureDatabase::CreatureData::RunSpeed() const { return RunSpeed(DVR::CreatureSpeed()->value()); }
+float CreatureDatabase::CreatureData::RunSpeed() const { return RunSpeed(DVR::CreatureSpeed()->Value()); }
 
 void CreatureDatabase::Load(const DataNode& root) {
   if (!root.ExpectObject()) return;

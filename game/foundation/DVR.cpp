@@ -2,15 +2,18 @@
 
 namespace {
 
-std::shared_ptr<engine::RemoteConfigStore>& CurrentStore() {
-  static std::shared_ptr<engine::RemoteConfigStore> store = std::make_shared<engine::RemoteConfigStore>();
+engine::RemoteConfigStore*& CurrentStore() {
+  static engine::RemoteConfigStore* store = nullptr;
+  return store;
+}
+
+engine::RemoteConfigStore& BuiltInStore() {
+  static engine::RemoteConfigStore store;
   return store;
 }
 
 }  // namespace
 
-engine::RemoteConfigStore& DVR::Store() { return *CurrentStore(); }
+engine::RemoteConfigStore& DVR::Store() { return CurrentStore() ? *CurrentStore() : BuiltInStore(); }
 
-void DVR::UseStore(std::shared_ptr<engine::RemoteConfigStore> store) {
-  CurrentStore() = store ? std::move(store) : std::make_shared<engine::RemoteConfigStore>();
-}
+void DVR::UseStore(engine::RemoteConfigStore* store) { CurrentStore() = store; }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/RemoteConfig.h"
+#include "engine/services/RemoteConfigStore.h"
 
 class DVR {
  public:
@@ -36,49 +36,49 @@ class DVR {
   static constexpr std::string_view kCommonChestPrice = "I_COMMON_CHEST_PRICE";
   static constexpr std::string_view kIsTimerPausedMetashop = "B_IS_TIMER_PAUSED_METASHOP";
 
-  using IntValue = engine::RemoteHolder<int>;
-  using BoolValue = engine::RemoteHolder<bool>;
-  using DoubleValue = engine::RemoteHolder<double>;
+  using IntValue = std::shared_ptr<const engine::RemoteInt>;
+  using BoolValue = std::shared_ptr<const engine::RemoteBool>;
+  using DoubleValue = std::shared_ptr<const engine::RemoteDouble>;
 
   /// Seconds; read only by the ad manager's rewarded-video SDK handler.
-  static IntValue RvCooldown() { return Store().Int(kRvCooldown, 180); }
+  static IntValue RvCooldown() { return Store().GetInt(kRvCooldown, 180); }
   /// Seconds; read only by the ad manager's interstitial SDK handler.
-  static IntValue IsInterval() { return Store().Int(kIsInterval, 180); }
+  static IntValue IsInterval() { return Store().GetInt(kIsInterval, 180); }
   /// First delay in seconds of the ad manager's own interstitial timer.
-  static IntValue FirstIs() { return Store().Int(kFirstIs, 300); }
-  static BoolValue BannerEnabled() { return Store().Bool(kBannerEnabled, false); }
+  static IntValue FirstIs() { return Store().GetInt(kFirstIs, 300); }
+  static BoolValue BannerEnabled() { return Store().GetBool(kBannerEnabled, false); }
   /// Seconds.
-  static IntValue BannerFirstDelay() { return Store().Int(kBannerFirstDelay, 400); }
+  static IntValue BannerFirstDelay() { return Store().GetInt(kBannerFirstDelay, 400); }
   /// When true the ad routine shows its rotating rewarded-video offers.
-  static BoolValue RvPopupEnabled() { return Store().Bool(kRvPopupEnabled, true); }
+  static BoolValue RvPopupEnabled() { return Store().GetBool(kRvPopupEnabled, true); }
   /// Base respawn time in seconds of a harvested resource node.
-  static IntValue ResourceSapwnTime() { return Store().Int(kResourceSapwnTime, 45); }
+  static IntValue ResourceSapwnTime() { return Store().GetInt(kResourceSapwnTime, 45); }
   /// Percentage applied to creature pickable drops.
-  static IntValue PickableDrop() { return Store().Int(kPickableDrop, 100); }
+  static IntValue PickableDrop() { return Store().GetInt(kPickableDrop, 100); }
   /// When true high-value rewarded and interstitial ads are preloaded.
-  static BoolValue HvaEnabled() { return Store().Bool(kHvaEnabled, false); }
+  static BoolValue HvaEnabled() { return Store().GetBool(kHvaEnabled, false); }
   /// Multiplier of every enemy's hit points.
-  static DoubleValue EnemyHealth() { return Store().Double(kEnemyHealth, 1.0); }
+  static DoubleValue EnemyHealth() { return Store().GetDouble(kEnemyHealth, 1.0); }
   /// Multiplier of every creature's run speed.
-  static DoubleValue CreatureSpeed() { return Store().Double(kCreatureSpeed, 1.0); }
-  static DoubleValue EconomyMultiplierAge7() { return Store().Double(kEconomyMultiplierAge7, 1.0); }
-  static DoubleValue EconomyMultiplierAge6() { return Store().Double(kEconomyMultiplierAge6, 1.0); }
-  static DoubleValue EconomyMultiplierAge5() { return Store().Double(kEconomyMultiplierAge5, 1.0); }
-  static DoubleValue EconomyMultiplierAge4() { return Store().Double(kEconomyMultiplierAge4, 1.0); }
-  static DoubleValue EconomyMultiplierAge3() { return Store().Double(kEconomyMultiplierAge3, 1.0); }
-  static DoubleValue EconomyMultiplierAge2() { return Store().Double(kEconomyMultiplierAge2, 1.0); }
-  static DoubleValue EconomyMultiplierAge1() { return Store().Double(kEconomyMultiplierAge1, 1.0); }
+  static DoubleValue CreatureSpeed() { return Store().GetDouble(kCreatureSpeed, 1.0); }
+  static DoubleValue EconomyMultiplierAge7() { return Store().GetDouble(kEconomyMultiplierAge7, 1.0); }
+  static DoubleValue EconomyMultiplierAge6() { return Store().GetDouble(kEconomyMultiplierAge6, 1.0); }
+  static DoubleValue EconomyMultiplierAge5() { return Store().GetDouble(kEconomyMultiplierAge5, 1.0); }
+  static DoubleValue EconomyMultiplierAge4() { return Store().GetDouble(kEconomyMultiplierAge4, 1.0); }
+  static DoubleValue EconomyMultiplierAge3() { return Store().GetDouble(kEconomyMultiplierAge3, 1.0); }
+  static DoubleValue EconomyMultiplierAge2() { return Store().GetDouble(kEconomyMultiplierAge2, 1.0); }
+  static DoubleValue EconomyMultiplierAge1() { return Store().GetDouble(kEconomyMultiplierAge1, 1.0); }
   /// Price of the rare chest, also the base of later chest prices.
-  static IntValue RareChestPrice() { return Store().Int(kRareChestPrice, 10); }
-  static IntValue GoodChestPrice() { return Store().Int(kGoodChestPrice, 8); }
-  static IntValue CommonChestPrice() { return Store().Int(kCommonChestPrice, 6); }
+  static IntValue RareChestPrice() { return Store().GetInt(kRareChestPrice, 10); }
+  static IntValue GoodChestPrice() { return Store().GetInt(kGoodChestPrice, 8); }
+  static IntValue CommonChestPrice() { return Store().GetInt(kCommonChestPrice, 6); }
   /// When true the ad manager's own interstitial timer runs on scaled game time.
-  static BoolValue IsTimerPausedMetashop() { return Store().Bool(kIsTimerPausedMetashop, false); }
+  static BoolValue IsTimerPausedMetashop() { return Store().GetBool(kIsTimerPausedMetashop, false); }
 
-  /// The SDK's store the getters read. Until `UseStore` is called a built-in store serves
-  /// the defaults (headless runs and tests).
+  /// The store the getters read: the publisher SDK's once `UseStore` was called, until then a
+  /// built-in store that serves the defaults (headless runs and tests).
   static engine::RemoteConfigStore& Store();
-  /// Points the getters at the SDK's store; null restores the built-in one. Holders fetched
-  /// from the previous store keep their last value but see no further updates.
-  static void UseStore(std::shared_ptr<engine::RemoteConfigStore> store);
+  /// Points the getters at the publisher SDK's store, which must outlive every later read; null
+  /// restores the built-in store. Holders fetched before keep their store's values.
+  static void UseStore(engine::RemoteConfigStore* store);
 };

@@ -9,7 +9,7 @@ int EnemyDatabase::EnemyData::Health(double healthMultiplier) const {
   return static_cast<int>(std::ceil(product));
 }
 
-int EnemyDatabase::EnemyData::Health() const { return Health(DVR::EnemyHealth()->value()); }
+int EnemyDatabase::EnemyData::Health() const { return Health(DVR::EnemyHealth()->Value()); }
 
 void EnemyDatabase::Load(const DataNode& root) {
   if (!root.ExpectObject()) return;
