@@ -47,6 +47,7 @@ class Component : public Object {
  protected:
   friend class GameObject;
   friend class Scene;
+  friend class PhysicsWorld;  // delivers trigger enter/exit after each physics step
 
   virtual void Awake() {}
   virtual void OnEnable() {}

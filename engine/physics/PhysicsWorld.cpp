@@ -1,0 +1,389 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+#include <set>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPoseEpsilon = 1e-5f;
+// A runaway chain of callbacks that keep re-queuing each other is cut off here.
+constexpr std::size_t kMaxEventsPerDispatch = 100000;
+
+Collider* ColliderOf(b2Fixture* fixture) {
+  return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+}
+
+// The yaw of a rotation as a Box2D angle: Box2D turns +x toward +y (our +z), which is a
+// negative turn about the world up axis.
+float BodyAngle(const glm::quat& rotation) {
+  const glm::vec3 f = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  return -std::atan2(f.x, f.z);
+}
+
+glm::vec2 GroundPoint(const glm::vec3& p) { return {p.x, p.z}; }
+
+}  // namespace
+
+// Solid contacts respect the layer matrix; triggers never make Box2D contacts, since their
+// overlaps are measured by the world itself for every body type.
+class PhysicsContactFilter : public b2ContactFilter {
+ public:
+  explicit PhysicsContactFilter(const CollisionMatrix& matrix) : matrix_(matrix) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    if (a->IsSensor() || b->IsSensor()) return false;
+    return matrix_.Collide(ColliderOf(a)->Layer(), ColliderOf(b)->Layer());
+  }
+
+ private:
+  const CollisionMatrix& matrix_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      filter_(std::make_unique<PhysicsContactFilter>(matrix_)),
+      ground_(std::make_shared<FlatHeightField>()) {
+  world_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outliving the system (never in a scene's normal teardown) must not touch it.
+  for (auto& [serial, collider] : colliders_) {
+    collider->world_ = nullptr;
+    collider->fixture_ = nullptr;
+    collider->ownBody_ = nullptr;
+    collider->rigidbody_ = nullptr;
+  }
+  for (Tracked& t : bodies_)
+    if (t.rigidbody) {
+      t.rigidbody->world_ = nullptr;
+      t.rigidbody->body_ = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  if (auto* world = scene.GetSystem<PhysicsWorld>()) return *world;
+  return scene.AddSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::SetHeightField(std::shared_ptr<const HeightField> field) {
+  ground_ = field ? std::move(field) : std::make_shared<FlatHeightField>();
+}
+
+PhysicsWorld::Tracked* PhysicsWorld::Find(b2Body* body) {
+  for (Tracked& t : bodies_)
+    if (t.body == body) return &t;
+  return nullptr;
+}
+
+b2Body* PhysicsWorld::CreateBody(Transform& transform, int type, Tracked& tracked) {
+  b2BodyDef def;
+  def.type = static_cast<b2BodyType>(type);
+  const glm::vec2 p = GroundPoint(transform.Position());
+  def.position.Set(p.x, p.y);
+  def.angle = BodyAngle(transform.Rotation());
+  b2Body* body = world_->CreateBody(&def);
+  tracked.body = body;
+  tracked.transform = &transform;
+  tracked.position = p;
+  tracked.angle = def.angle;
+  bodies_.push_back(tracked);
+  return body;
+}
+
+void PhysicsWorld::DestroyBody(b2Body* body) {
+  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [body](const Tracked& t) { return t.body == body; }),
+                bodies_.end());
+  world_->DestroyBody(body);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
+  collider.world_ = this;
+  colliders_[collider.serial_] = &collider;
+  Attach(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  const std::uint64_t serial = collider.serial_;
+  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
+    if (it->first.first == serial || it->first.second == serial) {
+      events_.push_back({false, it->second.a, it->second.b});
+      it = overlaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  Detach(collider);
+  colliders_.erase(serial);
+}
+
+void PhysicsWorld::Attach(Collider& collider) {
+  if (collider.fixture_) return;
+  Transform& transform = collider.GetTransform();
+  Rigidbody* rigidbody = collider.Owner().GetComponent<Rigidbody>();
+  if (rigidbody && !rigidbody->InWorld()) rigidbody = nullptr;
+  b2Body* body = nullptr;
+  if (rigidbody) {
+    body = rigidbody->body_;
+  } else {
+    Tracked tracked;
+    body = CreateBody(transform, b2_staticBody, tracked);
+    collider.ownBody_ = body;
+  }
+  collider.rigidbody_ = rigidbody;
+  const glm::vec3 scale = transform.LossyScale();
+  const glm::vec2 planeScale(scale.x, scale.z);
+  b2FixtureDef def;
+  def.shape = &collider.BuildShape(planeScale, collider.center_ * planeScale, 0.0f);
+  def.density = collider.density_;
+  def.friction = collider.friction_;
+  def.isSensor = collider.trigger_;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+  collider.fixture_ = body->CreateFixture(&def);
+}
+
+void PhysicsWorld::Detach(Collider& collider) {
+  if (!collider.fixture_) return;
+  if (collider.ownBody_) {
+    DestroyBody(collider.ownBody_);  // takes the fixture with it
+    collider.ownBody_ = nullptr;
+  } else {
+    collider.fixture_->GetBody()->DestroyFixture(collider.fixture_);
+  }
+  collider.fixture_ = nullptr;
+  collider.rigidbody_ = nullptr;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
+  rigidbody.world_ = this;
+  Tracked tracked;
+  tracked.rigidbody = &rigidbody;
+  const int type = rigidbody.type_ == Rigidbody::Type::Static     ? b2_staticBody
+                   : rigidbody.type_ == Rigidbody::Type::Kinematic ? b2_kinematicBody
+                                                                   : b2_dynamicBody;
+  b2Body* body = CreateBody(rigidbody.GetTransform(), type, tracked);
+  body->SetFixedRotation(rigidbody.fixedRotation_);
+  body->SetLinearDamping(rigidbody.linearDamping_);
+  body->SetLinearVelocity(b2Vec2(rigidbody.pendingVelocity_.x, rigidbody.pendingVelocity_.z));
+  body->SetAngularVelocity(rigidbody.pendingAngular_);
+  rigidbody.body_ = body;
+  // Shapes already in the world move from their own static bodies onto this one; their overlaps
+  // carry on, since overlaps belong to colliders, not to bodies.
+  for (Collider* c : rigidbody.Owner().GetComponents<Collider>())
+    if (c->fixture_) {
+      Detach(*c);
+      Attach(*c);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
+  if (!rigidbody.body_) return;
+  std::vector<Collider*> carried;
+  for (auto& [serial, c] : colliders_)
+    if (c->rigidbody_ == &rigidbody) carried.push_back(c);
+  for (Collider* c : carried) Detach(*c);
+  const b2Vec2 v = rigidbody.body_->GetLinearVelocity();
+  rigidbody.pendingVelocity_ = {v.x, 0.0f, v.y};
+  rigidbody.pendingAngular_ = rigidbody.body_->GetAngularVelocity();
+  DestroyBody(rigidbody.body_);
+  rigidbody.body_ = nullptr;
+  // A collider still active (only the rigidbody was disabled) keeps standing as a static shape.
+  for (Collider* c : carried)
+    if (c->IsActiveAndEnabled()) Attach(*c);
+}
+
+void PhysicsWorld::PushTransforms() {
+  for (Tracked& t : bodies_) {
+    const glm::vec2 p = GroundPoint(t.transform->Position());
+    const float angle = BodyAngle(t.transform->Rotation());
+    if (glm::all(glm::lessThan(glm::abs(p - t.position), glm::vec2(kPoseEpsilon))) &&
+        std::abs(angle - t.angle) < kPoseEpsilon)
+      continue;
+    t.body->SetTransform(b2Vec2(p.x, p.y), angle);
+    t.body->SetAwake(true);
+    t.position = p;
+    t.angle = angle;
+  }
+}
+
+void PhysicsWorld::PullTransforms() {
+  for (Tracked& t : bodies_) {
+    if (!t.rigidbody || t.body->GetType() == b2_staticBody) continue;
+    const b2Vec2 p = t.body->GetPosition();
+    const float angle = t.body->GetAngle();
+    const glm::vec2 now(p.x, p.y);
+    if (now != t.position) {
+      const glm::vec3 old = t.transform->Position();
+      t.transform->SetPosition({now.x, old.y, now.y});
+      t.position = now;
+    }
+    if (std::abs(angle - t.angle) >= kPoseEpsilon) {
+      t.transform->SetRotation(glm::angleAxis(-angle, glm::vec3(0.0f, 1.0f, 0.0f)));
+      t.angle = BodyAngle(t.transform->Rotation());
+    }
+  }
+}
+
+void PhysicsWorld::MeasureOverlaps() {
+  std::set<PairKey> now;
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      found.push_back(f);
+      return true;
+    }
+  };
+  for (auto& [serial, trigger] : colliders_) {
+    if (!trigger->trigger_ || !trigger->fixture_) continue;
+    Query query;
+    world_->QueryAABB(&query, trigger->fixture_->GetAABB(0));
+    const b2Transform& xf = trigger->fixture_->GetBody()->GetTransform();
+    for (b2Fixture* f : query.found) {
+      Collider* other = ColliderOf(f);
+      if (other == trigger || &other->Owner() == &trigger->Owner()) continue;
+      if (!matrix_.Collide(trigger->Layer(), other->Layer())) continue;
+      if (!b2TestOverlap(trigger->fixture_->GetShape(), 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
+        continue;
+      now.insert(std::minmax(serial, other->serial_));
+    }
+  }
+  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
+    if (!now.count(it->first)) {
+      events_.push_back({false, it->second.a, it->second.b});
+      it = overlaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const PairKey& key : now) {
+    if (overlaps_.count(key)) continue;
+    Pair pair{&colliders_.at(key.first)->Owner(), &colliders_.at(key.second)->Owner()};
+    overlaps_.emplace(key, pair);
+    events_.push_back({true, pair.a, pair.b});
+  }
+}
+
+void PhysicsWorld::Dispatch() {
+  if (dispatching_) return;
+  dispatching_ = true;
+  std::size_t delivered = 0;
+  auto send = [](GameObject& to, GameObject& other, bool enter) {
+    // By index: a callback may add components to its object.
+    for (std::size_t i = 0; i < to.Components().size(); ++i) {
+      Component* c = to.Components()[i].get();
+      if (!c->IsActiveAndEnabled()) continue;
+      if (enter) c->OnTriggerEnter(other);
+      else c->OnTriggerExit(other);
+    }
+  };
+  while (!events_.empty()) {
+    if (++delivered > kMaxEventsPerDispatch) {
+      Log::Error("physics: trigger callbacks keep queuing events; ", events_.size(), " dropped");
+      events_.clear();
+      break;
+    }
+    const Event e = events_.front();
+    events_.pop_front();
+    send(*e.a, *e.b, e.enter);
+    send(*e.b, *e.a, e.enter);
+  }
+  dispatching_ = false;
+}
+
+void PhysicsWorld::Simulate(float dt) {
+  if (stepping_ || dispatching_) {
+    Log::Error("physics: Simulate called from inside a physics step; ignored");
+    return;
+  }
+  stepping_ = true;
+  PushTransforms();
+  if (dt > 0.0f) world_->Step(dt, 8, 3);
+  PullTransforms();
+  MeasureOverlaps();
+  stepping_ = false;
+  Dispatch();
+}
+
+void PhysicsWorld::FixedStep(Scene&, float step) {
+  if (autoSimulation_) Simulate(step);
+}
+
+bool PhysicsWorld::Accepts(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const {
+  if (collider.trigger_ && !hitTriggers) return false;
+  return (CollisionMatrix::Bit(collider.Layer()) & layerMask) != 0;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask, bool hitTriggers) const {
+  glm::vec2 d(direction.x, direction.z);
+  const float length = glm::length(d);
+  if (length < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
+  d /= length;
+  struct Callback : b2RayCastCallback {
+    const PhysicsWorld* self;
+    std::uint32_t mask;
+    bool triggers;
+    std::optional<RaycastHit> hit;
+    float best = 2.0f;
+    std::uint64_t bestSerial = 0;
+    glm::vec3 origin;
+    float range;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+      Collider* c = ColliderOf(f);
+      if (!self->Accepts(*c, mask, triggers)) return -1.0f;
+      // Equal distances go to the collider that entered the world first, whatever Box2D's order.
+      if (fraction < best || (fraction == best && c->Serial() < bestSerial)) {
+        best = fraction;
+        bestSerial = c->Serial();
+        hit = RaycastHit{c, {p.x, origin.y, p.y}, {n.x, 0.0f, n.y}, fraction * range};
+      }
+      return fraction;
+    }
+  } callback;
+  callback.self = this;
+  callback.mask = layerMask;
+  callback.triggers = hitTriggers;
+  callback.origin = origin;
+  callback.range = maxDistance;
+  const b2Vec2 p1(origin.x, origin.z);
+  const b2Vec2 p2(origin.x + d.x * maxDistance, origin.z + d.y * maxDistance);
+  world_->RayCast(&callback, p1, p2);
+  return callback.hit;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                                   bool hitTriggers) const {
+  b2CircleShape disc;
+  disc.m_radius = std::max(radius, 1e-4f);
+  b2Transform at;
+  at.Set(b2Vec2(center.x, center.z), 0.0f);
+  b2AABB box;
+  disc.ComputeAABB(&box, at, 0);
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      found.push_back(f);
+      return true;
+    }
+  } query;
+  world_->QueryAABB(&query, box);
+  std::vector<Collider*> out;
+  for (b2Fixture* f : query.found) {
+    Collider* c = ColliderOf(f);
+    if (!Accepts(*c, layerMask, hitTriggers)) continue;
+    if (b2TestOverlap(&disc, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+  return out;
+}
+
+}  // namespace engine
