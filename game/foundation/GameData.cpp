@@ -7,6 +7,7 @@
 #include "game/foundation/GameDataCheck.h"
 #include "game/foundation/Helper.h"
 #include "game/foundation/SSingleton.h"
+#include "game/foundation/SaveRecords.h"
 
 namespace fs = std::filesystem;
 
@@ -146,11 +147,21 @@ class GameDataLoader {
     Append(fileReader);
   }
 
-  void ReadRecord(const DataNode& node, nlohmann::json& out) {
-    if (node.ExpectObject()) Read(node, out);
+  template <class T>
+  void ReadRecord(const DataNode& node, T& out) {
+    Keep(node);
+    Read(node, out);
   }
 
-  void ReadLevel(const DataNode& node, LevelData& out) { Read(node, out); }
+  void Keep(const DataNode& node) {
+    if (node.Exists()) data_.authoredRecords.push_back({node.Reader().File(), node.Path(), *node.Value()});
+  }
+
+  void ReadLevel(const DataNode& node, LevelData& out) {
+    Keep(node["worldShallowData"]);
+    Keep(node["roomData"]);
+    Read(node, out);
+  }
 
   void ReadLevels(const DataNode& node) {
     if (!node.Exists()) {
@@ -176,6 +187,7 @@ class GameDataLoader {
 
 GameDataLoad GameData::LoadFrom(const fs::path& contentDir) {
   GameDataLoad result;
+  RegisterSaveRecords();
   auto data = std::make_unique<GameData>();
   result.errors = GameDataLoader(contentDir, *data).Load();
   if (result.errors.empty()) result.errors = CheckGameData(*data);

@@ -22,8 +22,10 @@
 #include "game/foundation/Pool.h"
 #include "game/foundation/ResourceDatabase.h"
 #include "game/foundation/RoomDatabase.h"
+#include "game/foundation/SaveData.h"
 #include "game/foundation/ToolDatabase.h"
 #include "game/foundation/VisualData.h"
+#include "game/units/PlayerData.h"
 #include "game/world/DeploySettings.h"
 #include "game/world/InteractionType.h"
 #include "game/world/UnitBool.h"
@@ -35,7 +37,7 @@ struct GameDataLoad;
 // Everything the designers tune, read once from content/ at start-up and never changed while the
 // game runs: per-type rules, one database per unit family, the worlds, the shared look.
 // Records that the game mutates (the first-launch save, the world templates, the cinematic hero)
-// are kept as authored JSON and are always deep-copied through the save serializer first.
+// are always deep-copied (DeepClone) before use, so the authored templates never change.
 class GameData {
  public:
   // What every unit of one type may do and how its bars look; row `Unit.Type`.
@@ -114,8 +116,8 @@ class GameData {
     }
   };
 
-  /// `SaveData` template copied on first launch.
-  nlohmann::json defaultSaveData{};
+  /// The player record copied on first launch.
+  SaveData defaultSaveData{};
   /// Indexed by the `UnitType` value.
   std::vector<TransactionRule> unitRules{};
   /// Indexed by level index − 1.
@@ -145,8 +147,8 @@ class GameData {
   std::map<UnitType, UnitBool> fightStartSyncSettings{};
   std::map<UnitType, InteractionType> dispatchAnimationSettings{};
   DeploySettings deploySettings{};
-  /// `Player.PlayerData` of the hero in the opening cinematic.
-  nlohmann::json saberPlayerData{};
+  /// The hero of the opening cinematic.
+  PlayerData saberPlayerData{};
   /// The level of the opening cinematic.
   LevelData saberLevelData{};
   /// Meta item definitions; null until content supplies them.
@@ -155,6 +157,15 @@ class GameData {
   /// Shown file of each field read from its own file ("content/data/ToolDatabase.json"), so
   /// later checks can name where a value came from.
   std::map<std::string, std::string> sources{};
+
+  // A saved-record template as authored, kept so that checks can name the key path of a value.
+  struct AuthoredRecord {
+    std::string file;
+    std::string path;
+    nlohmann::json value;
+  };
+  /// The authored form of every saved-record template read.
+  std::vector<AuthoredRecord> authoredRecords{};
 
   /// Publishes `gameVisualData` as `SSingleton<VisualData>::THIS`. Called once at start-up.
   void Init();

@@ -145,22 +145,11 @@ class Checker {
   // Saved-record templates: every enumeration value they hold must index an authored row, and the
   // model of every placed unit must have a pool of its name.
   void CheckRecords() {
-    Walk(d_.defaultSaveData, File("defaultSaveData"), "");
-    if (d_.defaultSaveData.contains("level")) {
-      const json& level = d_.defaultSaveData["level"];
-      if (!level.is_number_integer() || level.get<long long>() < 1 ||
-          level.get<long long>() > static_cast<long long>(d_.levels.size())) {
-        Fail(File("defaultSaveData"), "level", "expected a level index from 1 to " + std::to_string(d_.levels.size()));
-      }
+    for (const auto& record : d_.authoredRecords) Walk(record.value, record.file, record.path);
+    const int level = d_.defaultSaveData.level;
+    if (level < 1 || static_cast<std::size_t>(level) > d_.levels.size()) {
+      Fail(File("defaultSaveData"), "level", "expected a level index from 1 to " + std::to_string(d_.levels.size()));
     }
-    Walk(d_.saberPlayerData, File("saberPlayerData"), "");
-    for (std::size_t i = 0; i < d_.levels.size(); ++i) {
-      const std::string file = File("levels[" + std::to_string(i) + "]");
-      Walk(d_.levels[i].worldShallowData, file, "worldShallowData");
-      Walk(d_.levels[i].roomData, file, "roomData");
-    }
-    Walk(d_.saberLevelData.worldShallowData, File("saberLevelData"), "worldShallowData");
-    Walk(d_.saberLevelData.roomData, File("saberLevelData"), "roomData");
   }
 
   // An enumeration value as a saved record holds it: an integer, or a member name.
@@ -196,12 +185,17 @@ class Checker {
     }
     if (!node.is_object()) return;
     std::optional<UnitType> unitType;
-    if (node.contains("type")) unitType = Member<UnitType>(node["type"], file, Join(path, "type"));
+    // Only unit records carry a unit type (other records have a "type" of their own kind).
+    const bool unitRecord = node.contains("position") || node.contains("$type");
+    if (unitRecord && node.contains("type")) unitType = Member<UnitType>(node["type"], file, Join(path, "type"));
+    if (node.contains("$type") && node["$type"] == "Enemy.EnemyData") unitType = UnitType::Enemy;
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
       const json& value = it.value();
       const std::string at = Join(path, key);
-      if (key == "resourceType") {
+      if (key == "type" && unitRecord) {
+        continue;
+      } else if (key == "resourceType") {
         if (auto e = Member<ResourceType>(value, file, at)) {
           NeedRow("resourceDatabase", d_.resourceDatabase.datas.size(), *e, file, at);
           NeedPool(*e, file, at);

@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "game/foundation/LevelVisualData.h"
+#include "game/foundation/SavedRecordReader.h"
+#include "game/world/RoomData.h"
+#include "game/world/WorldData.h"
 
 // One world: its look, its room vision range, and the records a fresh world starts from.
-// The saved-record parts are kept as authored JSON and always deep-copied through the save
-// serializer before the game mutates them, so the template is never changed.
+// The saved-record templates are always deep-copied (DeepClone) before the game mutates them, so
+// the authored data never changes.
 struct LevelData {
   // A position and vision range that override a saved room record when the world loads.
   struct RoomLegacyData {
@@ -32,11 +35,11 @@ struct LevelData {
   LevelVisualData visualData{};
   /// Room vision radius when empty (x) and complete (y).
   glm::vec2 visionRadiusRange{0.0f};
-  /// `World.Data`: the initial units, copied into a fresh world record.
-  nlohmann::json worldShallowData{};
+  /// The initial units, copied into a fresh world record.
+  WorldData worldShallowData{};
   std::vector<RoomLegacyData> legacyRoomDatas{};
-  /// `Room.RoomData` appended to the house when this world is first entered.
-  nlohmann::json roomData{};
+  /// Appended to the house when this world is first entered.
+  RoomData roomData{};
   /// Mission definitions of this world.
   nlohmann::json missionLibrary{};
 
