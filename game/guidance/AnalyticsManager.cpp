@@ -53,6 +53,11 @@ std::string AnalyticsManager::StripSeparators(std::string_view text) {
 }
 
 void AnalyticsManager::LevelStarted(int level) {
+  if (!savedData_) {
+    // Without a queue the report would be lost, and with its key set it would never come again.
+    engine::Log::Warning("analytics: level start ", level, " raised before the save was loaded; dropped");
+    return;
+  }
   const int saved = services_.currentLevel ? services_.currentLevel() : level;
   const std::string key = LevelStartKey(services_.appVersion, saved);
   if (Prefs().GetInt(key, 0) == 1) return;
