@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/Log.h"
+#include "game/ui/LocalizationLanguage.h"
+
+namespace {
+
+using Language = LocalizationLanguage::Language;
+
+LocalizationLanguage::EnvironmentReader Environment(std::map<std::string, std::string> values) {
+  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
+    const auto found = values.find(name);
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+TEST(LocalizationLanguage, LanguageFollowsTheFirstSetLocaleVariable) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    bool chinese;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{{"LANG", "zh_CN.UTF-8"}}, true},
+      {{{"LANG", "zh_TW.Big5"}}, true},
+      {{{"LANG", "zh"}}, true},
+      {{{"LANG", "ZH_hk"}}, true},
+      {{{"LANG", "zh-Hans"}}, true},
+      {{{"LANG", "zh@stroke"}}, true},
+      {{{"LANG", "ChineseTraditional"}}, true},
+      {{{"LANG", "en_US.UTF-8"}}, false},
+      {{{"LANG", "zu_ZA"}}, false},  // a language code that merely starts with z
+      {{{"LANG", "zhx"}}, false},
+      {{{"LANG", "C"}}, false},
+      // Priority: LANGUAGE, then LC_ALL, LC_MESSAGES, LANG; empty values do not count.
+      {{{"LANG", "en_US"}, {"LC_MESSAGES", "zh_CN"}}, true},
+      {{{"LANG", "zh_CN"}, {"LC_MESSAGES", "en_GB"}}, false},
+      {{{"LC_MESSAGES", "en_GB"}, {"LC_ALL", "zh_SG"}}, true},
+      {{{"LC_ALL", "zh_CN"}, {"LANGUAGE", "en_US:zh_CN"}}, false},
+      {{{"LC_ALL", "en_US"}, {"LANGUAGE", "zh_CN:en_US"}}, true},
+      {{{"LC_ALL", "en_US"}, {"LANGUAGE", ":zh_TW"}}, true},
+      {{{"LC_ALL", "zh_CN"}, {"LANGUAGE", ""}}, true},
+      {{{"LANG", "zh_CN"}, {"LC_ALL", ""}}, true},
+      {{{"LANG", "zh_CN"}, {"LANGUAGE", ":"}}, true},
+  };
+  for (const Case& c : cases) {
+    std::string described;
+    for (const auto& [name, value] : c.environment) described += name + "=" + value + " ";
+    EXPECT_EQ(LocalizationLanguage::LocaleIsChinese(Environment(c.environment)), c.chinese) << described;
+  }
+}
+
+TEST(LocalizationLanguage, LanguageOptionAcceptsOnlyTheTwoCodes) {
+  EXPECT_EQ(LocalizationLanguage::ParseLanguageOption("zh"), Language::Chinese);
+  EXPECT_EQ(LocalizationLanguage::ParseLanguageOption("EN"), Language::English);
+  EXPECT_EQ(LocalizationLanguage::ParseLanguageOption("fr"), std::nullopt);
+  EXPECT_EQ(LocalizationLanguage::ParseLanguageOption(""), std::nullopt);
+}
+
+// A folder with two small language files, removed afterwards.
+class LanguageFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ageforge-l10n-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(folder_);
+    Write("zh.json", R"({"language": {"lingqu": "领取", "jiage": "{0} 金币，{1} 件"}})");
+    Write("en.json", R"({"language": {"lingqu": "Claim", "jiage": "{0} coins for {1} items",
+                         "busy": "{0} of {1}: {2}", "brace": "{x} and {0} {", "escaped": "{{0}} is {0}",
+                         "spec": "{0:#,##0} gold", "notText": 5}})");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  void Write(const char* name, const std::string& text) { std::ofstream(folder_ / name) << text; }
+
+  LocalizationLanguage Load(Language language) {
+    LocalizationLanguage texts(folder_, Environment({}));
+    texts.SetLanguage(language);
+    texts.Init();
+    return texts;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(LanguageFolder, TheChosenLanguageFileIsLoaded) {
+  EXPECT_EQ(Load(Language::Chinese).GetText("lingqu"), "领取");
+  EXPECT_EQ(Load(Language::English).GetText("lingqu"), "Claim");
+
+  LocalizationLanguage fromLocale(folder_, Environment({{"LANG", "zh_CN.UTF-8"}}));
+  fromLocale.Init();
+  EXPECT_TRUE(fromLocale.IsChinese());
+  EXPECT_EQ(fromLocale.GetText("lingqu"), "领取");
+}
+
+TEST_F(LanguageFolder, GetTextFillsPlaceholdersAndLeavesEverythingElseAsWritten) {
+  engine::ScopedLogCapture quiet;  // the non-text entry is reported
+  const LocalizationLanguage texts = Load(Language::English);
+  struct Case {
+    const char* key;
+    std::vector<std::string> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"jiage", {"12", "3"}, "12 coins for 3 items"},
+      {"busy", {"a", "b"}, "a of b: {2}"},          // an index without an argument stays
+      {"busy", {}, "{0} of {1}: {2}"},
+      {"brace", {"x"}, "{x} and x {"},              // not a placeholder, and a stray brace
+      {"escaped", {"7"}, "{0} is 7"},
+      {"spec", {"1,500"}, "1,500 gold"},           // the caller formats the number
+      {"missing", {"1", "2"}, "missing"},           // a key without an entry, unformatted
+      {"missing {0}", {"1"}, "missing {0}"},
+      {"notText", {}, "notText"},                   // a skipped entry is a missing one
+  };
+  for (const Case& c : cases) EXPECT_EQ(texts.GetText(c.key, c.args), c.expected) << c.key;
+  EXPECT_TRUE(quiet.Contains("language.notText"));
+}
+
+TEST_F(LanguageFolder, NumbersAreWrittenTheSameInEveryProcessLocale) {
+  const LocalizationLanguage texts = Load(Language::English);
+  const std::string before = texts.GetText("jiage", 1234.5, 1000000);
+  // A locale with a decimal comma, when the machine has one; the text must not change.
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = previous ? previous : "C";
+  const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  const std::string after = texts.GetText("jiage", 1234.5, 1000000);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(before, "1234.5 coins for 1000000 items");
+  EXPECT_EQ(after, before) << (switched ? "under a decimal-comma locale" : "no other locale installed");
+}
+
+TEST_F(LanguageFolder, AMissingOrBrokenFileShowsTheKeys) {
+  engine::ScopedLogCapture log;
+  const char* broken[] = {"{\"language\": ", "[]", R"({"texts": {}})", R"({"language": ["a"]})"};
+  for (const char* text : broken) {
+    Write("en.json", text);
+    const LocalizationLanguage texts = Load(Language::English);
+    EXPECT_FALSE(texts.Loaded()) << text;
+    EXPECT_EQ(texts.GetText("lingqu", 1), "lingqu") << text;
+  }
+  std::filesystem::remove(folder_ / "en.json");
+  EXPECT_EQ(Load(Language::English).GetText("lingqu"), "lingqu");
+  EXPECT_TRUE(log.Contains("texts show their keys"));
+}
+
+TEST(LocalizationLanguageContent, BothShippedFilesLoadAndDiffer) {
+  LocalizationLanguage zh(LocalizationLanguage::DefaultFolder(), Environment({}));
+  zh.SetLanguage(Language::Chinese);
+  zh.Init();
+  LocalizationLanguage en(LocalizationLanguage::DefaultFolder(), Environment({}));
+  en.SetLanguage(Language::English);
+  en.Init();
+  ASSERT_TRUE(zh.Loaded());
+  ASSERT_TRUE(en.Loaded());
+  EXPECT_EQ(zh.GetText("lingqu"), "领取");
+  EXPECT_EQ(en.GetText("lingqu"), "Claim");
+}
+
+}  // namespace
