@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/services/RemoteConfigStore.h"
+#include "game/foundation/DVR.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameDataExtensions.h"
+#include "game/foundation/SSingleton.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A row read from authored JSON, so private authored fields (require, hp, runSpeed) are set the
+// way content sets them.
+template <class Row>
+Row RowFrom(const nlohmann::json& value) {
+  DataReader reader("test.json");
+  Row row;
+  Read(DataNode(reader, &value, ""), row);
+  EXPECT_TRUE(reader.Ok()) << reader.Errors().front();
+  return row;
+}
+
+// Publishes `data` for the lookups while alive.
+struct Published {
+  explicit Published(GameData& data) {
+    previous = SSingleton<GameData>::THIS;
+    SSingleton<GameData>::THIS = &data;
+  }
+  ~Published() { SSingleton<GameData>::THIS = previous; }
+  GameData* previous;
+};
+
+// Points the tunable values at a private store while alive.
+struct ScopedRemoteStore {
+  ScopedRemoteStore() { DVR::UseStore(&store); }
+  ~ScopedRemoteStore() { DVR::UseStore(nullptr); }
+  engine::RemoteConfigStore store;
+};
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+void WriteJson(const fs::path& path, const nlohmann::json& value) { std::ofstream(path) << value.dump(2); }
+
+}  // namespace
+
+TEST(GameDataDerivedValues, RoundTruncatesOrCeilsTheSinglePrecisionProduct) {
+  struct Case {
+    float multiplier;
+    int require;
+    int expected;
+  };
+  for (const Case& c : {Case{1.5f, 15, 22}, Case{0.333f, 100, 33}, Case{1.0f, 100, 100}, Case{2.0f, 285, 570},
+                        Case{0.5f, 3, 1}}) {
+    const auto tool = RowFrom<ToolDatabase::ToolData>({{"require", c.require}});
+    EXPECT_EQ(tool.Required(c.multiplier), c.expected) << c.multiplier << " x " << c.require;
+  }
+
+  struct HealthCase {
+    double multiplier;
+    int hp;
+    int expected;
+  };
+  // 1.01 x 100 is 101.00000000000001 in double; narrowed to float first it is exactly 101.
+  for (const HealthCase& c : {HealthCase{1.01, 100, 101}, HealthCase{1.0, 10, 10}, HealthCase{1.5, 7, 11},
+                              HealthCase{0.1, 1, 1}}) {
+    const auto enemy = RowFrom<EnemyDatabase::EnemyData>({{"hp", c.hp}});
+    EXPECT_EQ(enemy.Health(c.multiplier), c.expected) << c.multiplier << " x " << c.hp;
+  }
+
+  const auto creature = RowFrom<CreatureDatabase::CreatureData>({{"runSpeed", 170.0}});
+  EXPECT_EQ(creature.RunSpeed(1.1), 1.1f * 170.0f);
+}
+
+TEST(GameDataDerivedValues, TunableValuesHaveTheirDefaultsAndARemoteValueIsSeenAtTheNextRead) {
+  ScopedRemoteStore remote;
+  EXPECT_EQ(DVR::CommonChestPrice()->Value(), 6);
+  EXPECT_EQ(DVR::GoodChestPrice()->Value(), 8);
+  EXPECT_EQ(DVR::RareChestPrice()->Value(), 10);
+  EXPECT_TRUE(DVR::RvPopupEnabled()->Value());
+  EXPECT_EQ(DVR::EconomyMultiplierAge3()->Value(), 1.0);
+
+  const auto enemy = RowFrom<EnemyDatabase::EnemyData>({{"hp", 100}});
+  const auto creature = RowFrom<CreatureDatabase::CreatureData>({{"runSpeed", 150.0}});
+  const auto kept = DVR::EnemyHealth();
+  EXPECT_EQ(enemy.Health(), 100);
+  EXPECT_EQ(creature.RunSpeed(), 150.0f);
+
+  remote.store.Deliver(DVR::kEnemyHealth, 1.01);
+  remote.store.Deliver(DVR::kCreatureSpeed, 2.0);
+  EXPECT_EQ(enemy.Health(), 101);
+  EXPECT_EQ(creature.RunSpeed(), 300.0f);
+  EXPECT_EQ(kept->Value(), 1.01) << "a holder kept from before sees the delivered value";
+}
+
+TEST(GameDataLookups, GetLevelClampsOnlyAtTheTopAndColoursAndAgeNamesFollowTheirRules) {
+  GameData data;
+  data.levels.resize(3);
+  for (int i = 0; i < 3; ++i) data.levels[static_cast<std::size_t>(i)].visualData.time = 100 * (i + 1);
+  EXPECT_EQ(data.GetLevel(1).visualData.time, 100);
+  EXPECT_EQ(data.GetLevel(3).visualData.time, 300);
+  EXPECT_EQ(data.GetLevel(3 + 3).visualData.time, 300);
+
+  data.gameVisualData.infinityColor = glm::vec4(0, 1, 1, 1);
+  data.gameVisualData.level2Color = {glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 1)};
+  EXPECT_EQ(GameDataExtensions::LevelColor(data.gameVisualData, 0), data.gameVisualData.infinityColor);
+  EXPECT_EQ(GameDataExtensions::LevelColor(data.gameVisualData, -2), data.gameVisualData.infinityColor);
+  EXPECT_EQ(GameDataExtensions::LevelColor(data.gameVisualData, 1), data.gameVisualData.level2Color[0]);
+  EXPECT_THROW(GameDataExtensions::LevelColor(data.gameVisualData, 3), std::out_of_range);
+
+  const auto localize = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+  EXPECT_EQ(GameDataExtensions::Time2AgeName(-10000, localize), "-10000 <gongyuanqian>");
+  EXPECT_EQ(GameDataExtensions::Time2AgeName(0, localize), "0 <gongyuanhou>");
+  EXPECT_EQ(GameDataExtensions::Time2AgeName(1500, localize), "1500 <gongyuanhou>");
+
+  data.gameVisualData.globalResourceIconInsers = {"a", "b"};
+  EXPECT_EQ(data.gameVisualData.GlobalIconInser(0), "a");
+  EXPECT_EQ(data.gameVisualData.GlobalIconInser(9), "b");
+
+  // Row lookups never clamp: a key beyond a table is reported, not read from past its end.
+  Published published(data);
+  EXPECT_THROW(GameDataExtensions::HouseBaseData(1), std::out_of_range);
+  EXPECT_EQ(GameDataExtensions::LevelData(2).visualData.time, 200);
+  EXPECT_THROW(GameDataExtensions::LevelData(4), std::out_of_range);
+}
+
+TEST(GameDataLookups, CachePairsEachMemberWithThePoolOfItsName) {
+  std::map<ResourceType, Pool> pools{{ResourceType::Resource1, Pool::Image}};
+  GameData::Cache(pools);
+  EXPECT_EQ(pools.at(ResourceType::Resource1), Pool::Resource1);
+  EXPECT_EQ(pools.at(ResourceType::ResourceRV5), Pool::ResourceRV5);
+  EXPECT_FALSE(pools.contains(ResourceType::Resource21)) << "no pool is named Resource21";
+}
+
+TEST(GameDataContent, ShippedContentLoadsWholeAndItsLookupsAnswer) {
+  GameDataLoad load = GameData::LoadFrom(GameData::DefaultContentDir());
+  ASSERT_TRUE(load.Ok()) << (load.errors.empty() ? "no data" : load.errors.front());
+  GameData& data = *load.data;
+
+  EXPECT_EQ(data.levels.size(), 10u);
+  EXPECT_EQ(data.toolDatabase.datas.size(), 31u);
+  EXPECT_EQ(data.unitRules.size(), 19u);
+  ASSERT_GE(data.houseDatabase.datas.size(), 5u);
+  EXPECT_EQ(data.houseDatabase.datas[4].maxToolType, ToolType::Tool25);
+  EXPECT_EQ(data.defaultSaveData.level, 1);
+  ASSERT_TRUE(data.defaultSaveData.playerData);
+  EXPECT_EQ(data.saberPlayerData.toolType, ToolType::ToolSaber);
+
+  Published published(data);
+  data.Init();
+  EXPECT_EQ(SSingleton<VisualData>::THIS, &data.gameVisualData);
+  SSingleton<VisualData>::THIS = nullptr;
+  EXPECT_EQ(GameDataExtensions::MaxToolType(RoomType::Room1), ToolType::Tool5);
+  EXPECT_EQ(GameDataExtensions::HouseBaseData(2).minToolType, ToolType::Tool5);
+  EXPECT_EQ(GameDataExtensions::InteractionTypeOfPlayerTool(UnitType::Resource), InteractionType::Attack);
+  const auto& receivers = GameDataExtensions::Rules(UnitType::Player).canDoTransactionWith;
+  EXPECT_NE(std::find(receivers.begin(), receivers.end(), UnitType::Room), receivers.end());
+  const auto localize = [](std::string_view key) { return std::string(key); };
+  EXPECT_EQ(GameDataExtensions::LevelVisualData(1).AgeTime(localize), "-10000 gongyuanqian");
+}
+
+TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
+  struct Case {
+    const char* file;
+    const char* pointer;
+    nlohmann::json value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"data/ToolDatabase.json", "/rows/3/baseCapacity", "ten",
+       "content/data/ToolDatabase.json: rows[3].baseCapacity: expected a number"},
+      {"data/ToolDatabase.json", "/rows/2/requir", 5, "content/data/ToolDatabase.json: rows[2].requir: unknown key"},
+      {"data/HouseDatabase.json", "/rows/2/minToolType", "Tool9",
+       "content/data/HouseDatabase.json: rows[2].minToolType: the age must start with the previous age's maximum Tool10"},
+      {"data/ResourceDatabase.json", "/rows/4/requiredTool", "Tool99",
+       "content/data/ResourceDatabase.json: rows[4].requiredTool: unknown name 'Tool99'"},
+      {"levels/Level2.json", "/roomData/roomType", 12, "content/levels/Level2.json: roomData: does not fit"},
+      {"GameData.json", "/levels/1", "../outside.json", "content/GameData.json: levels[1]: expected a relative path"},
+      {"data/UnitRules.json", "/rows/18", nullptr, "content/data/UnitRules.json: rows[18]: expected an object"},
+  };
+  for (const Case& c : cases) {
+    TempFolder temp;
+    const fs::path content = temp / "content";
+    fs::copy(GameData::DefaultContentDir(), content, fs::copy_options::recursive);
+    nlohmann::json doc = ReadJson(content / c.file);
+    doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    WriteJson(content / c.file, doc);
+
+    GameDataLoad load = GameData::LoadFrom(content);
+    EXPECT_FALSE(load.Ok()) << c.file << c.pointer;
+    EXPECT_EQ(load.data, nullptr);
+    std::string all;
+    for (const auto& e : load.errors) all += e + "\n";
+    EXPECT_NE(all.find(c.expected), std::string::npos) << "expected '" << c.expected << "' in:\n" << all;
+  }
+}
+
+TEST(GameDataContent, AMissingOrBrokenFileIsNamed) {
+  TempFolder temp;
+  const fs::path content = temp / "content";
+  fs::copy(GameData::DefaultContentDir(), content, fs::copy_options::recursive);
+  fs::remove(content / "data/FarmDatabase.json");
+  std::ofstream(content / "data/PickableDatabase.json") << "{\"rows\": [";
+
+  GameDataLoad load = GameData::LoadFrom(content);
+  ASSERT_FALSE(load.Ok());
+  std::string all;
+  for (const auto& e : load.errors) all += e + "\n";
+  EXPECT_NE(all.find("content/data/FarmDatabase.json: cannot be opened"), std::string::npos) << all;
+  EXPECT_NE(all.find("content/data/PickableDatabase.json: not valid JSON"), std::string::npos) << all;
+}
