@@ -1,14 +1,153 @@
-// ageforge: the game in a desktop window.
+// ageforge: the game in a desktop window (or headless with --headless).
 #include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "engine/AppOptions.h"
+#include "engine/Clock.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/PngWriter.h"
+#include "engine/desktop/ShowcaseScene.h"
+#include "engine/desktop/TtfGlyphRasterizer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+std::atomic<bool> interrupted{false};
+void OnInterrupt(int) { interrupted = true; }
+
+struct DesktopOptions {
+  std::string size = "540x960";
+  int width = 540;
+  int height = 960;
+  std::string screenshot;
+  bool headless = false;
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    w = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    h = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return false;
+  } catch (...) {
+    return false;
+  }
+  return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"ageforge: an action-idle game through the ages", "ageforge"};
   engine::AppOptions options;
   options.AddTo(app);
+  DesktopOptions desktop;
+  app.add_option("--size", desktop.size, "Window size in pixels, WIDTHxHEIGHT (portrait 540x960 by default)")
+      ->check([&](const std::string& v) {
+        int w = 0, h = 0;
+        return ParseSize(v, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 64 to 8192, e.g. 540x960");
+      });
+  app.add_option("--screenshot", desktop.screenshot, "Write a PNG of the last frame to FILE and quit (with --frames N)")
+      ->type_name("FILE");
+  app.add_flag("--headless", desktop.headless, "Run without a window (nothing is drawn)");
   if (const auto status = engine::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *status;
-  std::cout << "ageforge: the window is not available in this build yet; use ageforge-sim to run the game headless\n";
-  return 0;
+  ParseSize(desktop.size, desktop.width, desktop.height);
+  if (desktop.headless && !desktop.screenshot.empty()) {
+    std::cerr << "ageforge: --screenshot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
+    return engine::AppOptions::kUsageError;
+  }
+
+  std::unique_ptr<engine::DesktopWindow> window;
+  engine::NullRenderBackend nullBackend;
+  if (!desktop.headless) {
+    std::string error;
+    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error);
+    if (!window) {
+      std::cerr << "ageforge: " << error << "\n";
+      return 1;
+    }
+  }
+  // Ctrl+C in the terminal: SDL turns it into a quit event for the window; headless runs catch it here.
+  if (desktop.headless) std::signal(SIGINT, OnInterrupt);
+
+  // A screenshot run is a fixed sequence of frames, so the same command draws the same image.
+  const bool fixedStep = desktop.headless || !desktop.screenshot.empty();
+  auto manual = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
+  std::shared_ptr<engine::Clock> clock = fixedStep ? std::static_pointer_cast<engine::Clock>(manual) : nullptr;
+  engine::Scene scene(options.seed.value_or(1), clock);
+  auto& input = scene.AddSystem<engine::InputSystem>();
+  auto& ui = scene.AddSystem<engine::UiSystem>();
+  engine::RenderBackend& backend = window ? static_cast<engine::RenderBackend&>(window->Backend()) : nullBackend;
+  auto& render = scene.AddSystem<engine::RenderSystem>(backend);
+
+  if (window) {
+    std::string error;
+    if (auto font = engine::LoadCjkFont(error)) {
+      ui.SetDefaultFont(std::move(font));
+    } else {
+      std::cerr << "ageforge: " << error << "\n";
+      return 1;
+    }
+  }
+
+  engine::ModelLibrary models;
+  models.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/models");
+  engine::ShowcaseScene showcase;
+  engine::BuildShowcaseScene(scene, models, showcase);
+
+  std::uint64_t limit = 0;  // 0: until the player quits
+  if (options.frames) limit = *options.frames;
+  else if (options.seconds) limit = engine::HeadlessRunner::FramesFor(*options.seconds);
+  if (!desktop.screenshot.empty() && limit == 0) limit = 3;
+
+  std::uint64_t frame = 0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  while ((limit == 0 || frame < limit) && !interrupted) {
+    float delta = engine::HeadlessRunner::kDefaultFrameTime;
+    if (window) {
+      if (!window->Pump(scene, input)) break;
+      render.SetViewportSize(window->Width(), window->Height());
+      input.SetScreenSize(window->Width(), window->Height());
+      if (!fixedStep) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+      }
+    }
+    if (fixedStep) manual->Advance(delta);
+    scene.Frame(delta);
+    ++frame;
+    if (window && !(frame == limit && !desktop.screenshot.empty())) window->Present();
+  }
+
+  int status = 0;
+  if (!desktop.screenshot.empty()) {
+    engine::Bitmap image;
+    std::string error;
+    if (!backend.ReadPixels(image) || !engine::WritePng(desktop.screenshot, image, error)) {
+      std::cerr << "ageforge: screenshot failed: " << (error.empty() ? "no pixels to read" : error) << "\n";
+      status = 1;
+    } else {
+      std::cout << "ageforge: wrote " << desktop.screenshot << " (" << image.Width() << "x" << image.Height() << ", frame " << frame
+                << ")\n";
+    }
+  }
+  // Leaving the game is an application pause first, so everything that saves on pause saves.
+  scene.SendApplicationPause(true);
+  return status;
 }

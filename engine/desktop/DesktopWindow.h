@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/desktop/GlRenderBackend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Scene;
+class InputSystem;
+
+// The SDL2 window with its OpenGL 3.3 core context (vsync on) and the GL backend drawing into
+// it. Turns the platform's events into the engine's: mouse and touch become pointer inputs,
+// arrows and WASD steer the joystick, Escape is the Back key, closing the window or Ctrl+C asks
+// to quit.
+class DesktopWindow {
+ public:
+  /// Opens a resizable window of `width` × `height` pixels; null with `error` set (including what
+  /// to do when there is no display) on failure.
+  static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height, std::string& error);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  GlRenderBackend& Backend() { return *backend_; }
+  /// Drawable size in pixels (what the GL viewport covers).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  /// Hands the events since the last call to `input` (and the Back key to `scene`). False once
+  /// the player asked to quit.
+  bool Pump(Scene& scene, InputSystem& input);
+  /// Shows the frame just drawn.
+  void Present();
+
+ private:
+  DesktopWindow() = default;
+  void RefreshSize();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<GlRenderBackend> backend_;
+  int width_ = 0, height_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;
+};
+
+}  // namespace engine
