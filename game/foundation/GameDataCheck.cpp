@@ -105,6 +105,12 @@ class Checker {
                  std::string(EnumName(d_.toolDatabase.datas[i].toolType)));
       }
     }
+    // Every evolver's hit damage is the enemy row of its tool, the hero's included.
+    if (d_.enemyDatabase.datas.size() < tools) {
+      Fail(File("enemyDatabase"), "rows",
+           std::to_string(tools) + " tools need as many enemy rows (each evolver's damage per hit), but there are " +
+               std::to_string(d_.enemyDatabase.datas.size()));
+    }
     for (std::size_t i = 0; i < d_.resourceDatabase.datas.size(); ++i) {
       NeedRow("toolDatabase", tools, d_.resourceDatabase.datas[i].requiredTool, File("resourceDatabase"),
               "rows[" + std::to_string(i) + "].requiredTool");

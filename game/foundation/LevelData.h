@@ -43,6 +43,13 @@ struct LevelData {
   /// Mission definitions of this world.
   nlohmann::json missionLibrary{};
 
+  /// Authoring operations: append a fresh record to `roomData.buildings` (a farm, a barrack, or
+  /// an unlocker that becomes a fresh farm or barrack once filled).
+  void AddFarm();
+  void AddBarrack();
+  void AddUnlockerFarm();
+  void AddUnlockerBarrack();
+
   template <class V>
   void Fields(V& v) {
     v("visualData", visualData);
