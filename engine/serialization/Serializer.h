@@ -215,8 +215,15 @@ struct Codec<float> {
   static bool Read(ReadContext& c, const nlohmann::json& j, float& v) {
     double d = 0;
     if (!detail::ReadFloat(c, j, d)) return false;
-    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-      return c.Fail("number out of range");
+    constexpr double kMax = std::numeric_limits<float>::max();
+    // Halfway between the largest float and the next power of two: from here on a float is infinite.
+    constexpr double kOverflow = 0x1.ffffffp127;
+    if (std::isfinite(d) && std::fabs(d) > kMax) {
+      if (std::fabs(d) >= kOverflow) return c.Fail("number out of range");
+      // The shortest text of the largest float reads as a double just above it.
+      v = static_cast<float>(std::copysign(kMax, d));
+      return true;
+    }
     v = static_cast<float>(d);
     return true;
   }

@@ -177,6 +177,35 @@ void RegisterPlayerFileRecords() {
 }
 }  // namespace
 
+namespace {
+// A record that parsed but misses a part the game dereferences would only fail later, in play.
+template <class List>
+bool HasNull(const List& list) {
+  for (const auto& item : list)
+    if (!item) return true;
+  return false;
+}
+}  // namespace
+
+std::string CheckSaveData(const SaveData& data) {
+  if (!data.houseData) return "houseData is missing";
+  if (!data.playerData) return "playerData is missing";
+  if (!data.globalPlayerData) return "globalPlayerData is missing";
+  if (!data.workerMetaInventoryData) return "workerMetaInventoryData is missing";
+  if (!data.farmMetaInventoryData) return "farmMetaInventoryData is missing";
+  if (!data.dummyInventoryData) return "dummyInventoryData is missing";
+  if (HasNull(data.houseData->roomDatas)) return "houseData.roomDatas holds an empty entry";
+  for (const auto& room : data.houseData->roomDatas)
+    if (HasNull(room->buildings)) return "houseData.roomDatas: a room's buildings hold an empty entry";
+  return {};
+}
+
+std::string CheckWorldSaveData(const WorldSaveData& data) {
+  if (!data.worldData) return "worldData is missing";
+  if (HasNull(data.worldData->unitDatas)) return "worldData.unitDatas holds an empty entry";
+  return {};
+}
+
 void RegisterSaveRecords() {
   static std::once_flag once;
   std::call_once(once, [] {

@@ -1,0 +1,87 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/DataFolder.h"
+#include "game/foundation/SaveData.h"
+#include "game/foundation/Singleton.h"
+#include "game/foundation/WorldSaveData.h"
+
+namespace engine {
+class Clock;
+class Preferences;
+}  // namespace engine
+
+class SaveManagerCore;
+
+// Owns the save folder and its files: the player file and one file per world. Files are replaced
+// atomically and the previous good file is kept as `<name>.bak`; a file that does not read as its
+// record is moved aside as `<name>.corrupt-<UTC stamp>` and the backup is tried before anything
+// fresh is made, so a damaged save never silently costs the player their progress. Nothing is
+// deleted except by DeletePlayerSave and DeleteSaveData. Main thread only. Published as
+// `SaveManagerCore::THIS`.
+class SaveManagerBase : public Singleton<SaveManagerCore> {
+ public:
+  static constexpr std::string_view kSaveDirectoryKey = "SaveDirectory";
+  static constexpr std::string_view kCreatedDirectoryKey = "CreatedDirectory";
+
+  SaveManagerBase() = default;
+  SaveManagerBase(const engine::DataFolder& dataFolder, engine::Preferences& preferences, const engine::Clock& clock);
+
+  /// Names the data folder, the preferences and the clock (which stamps damaged files); needed
+  /// before Init when the manager was made without them.
+  void Bind(const engine::DataFolder& dataFolder, engine::Preferences& preferences, const engine::Clock& clock);
+
+  /// Prepares the folder (moving one chosen by an older build into place) and loads the player file.
+  virtual void Init();
+
+  /// Writes SaveData to the player file; an empty text leaves the file as it is.
+  void SavePlayer();
+  /// SaveData = the player file's record, or none when the file is missing, empty or unusable.
+  void LoadPlayer();
+  /// Writes WorldSaveData, when set, to the file of its saveID.
+  void SaveWorld();
+  /// WorldSaveData = the record of World<index>.json, or none (the level loader then makes one).
+  void LoadWorld(int index);
+  void SaveAll();
+  /// Deletes the player file and its backup.
+  void DeletePlayerSave();
+  /// Deletes the save folder with everything in it.
+  void DeleteSaveData();
+  /// Going to the background saves everything; coming back saves nothing. The game manager
+  /// forwards its pause hook here.
+  void OnApplicationPause(bool paused) override;
+
+  /// `<data folder>/Save`.
+  std::filesystem::path DefaultSaveDirectory() const { return defaultDirectory_; }
+  /// The folder in use: the default one (a folder named by an older build is moved there by Init).
+  std::filesystem::path PreferredSaveDirectory() const { return defaultDirectory_; }
+  std::filesystem::path PlayerSavePath() const { return PreferredSaveDirectory() / "Player.json"; }
+  /// World index = level index − 1: level 3 lives in World2.json.
+  std::filesystem::path WorldSavePath(int worldIndex) const {
+    return PreferredSaveDirectory() / ("World" + std::to_string(worldIndex) + ".json");
+  }
+  static std::filesystem::path BackupPath(const std::filesystem::path& file);
+
+  /// Called with a line for the player whenever a damaged save was moved aside (shown as a toast
+  /// once the interface exists); the event is logged either way.
+  std::function<void(const std::string&)> onSaveRecovered;
+
+  std::shared_ptr<::SaveData> SaveData;
+  std::shared_ptr<::WorldSaveData> WorldSaveData;
+
+ private:
+  void PrepareFolder();
+  /// Reads `path` into `out`: true when a usable record came from the file or from its backup.
+  template <class T>
+  bool LoadRecord(const std::filesystem::path& path, std::shared_ptr<T>& out);
+  void WriteRecord(const std::filesystem::path& path, const std::string& text);
+  void MoveAside(const std::filesystem::path& path, const std::string& reason);
+
+  std::filesystem::path defaultDirectory_;
+  engine::Preferences* preferences_ = nullptr;
+  const engine::Clock* clock_ = nullptr;
+};
