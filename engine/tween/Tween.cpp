@@ -13,17 +13,21 @@
 namespace engine {
 
 void TweenTarget::BindTransform(const Transform* transform) {
-  if (transform) life_ = Handle<Object>(&transform->Owner());
+  if (!transform) return;
+  life_ = Handle<Object>(&transform->Owner());
+  kind_ = Kind::GameObject;
 }
 
 bool TweenTarget::Alive() const {
-  if (life_.IsNull()) return true;
+  if (kind_ == Kind::None) return true;
   Object* object = life_.Get();
   if (!object) return false;
   // Destruction is deferred to the end of the frame; a destroyed object is already gone for tweens.
-  if (const auto* go = dynamic_cast<const GameObject*>(object)) return !go->IsDestroyed();
-  if (const auto* c = dynamic_cast<const Component*>(object)) return !c->IsDestroyed();
-  return true;
+  switch (kind_) {
+    case Kind::GameObject: return !static_cast<const GameObject*>(object)->IsDestroyed();
+    case Kind::Component: return !static_cast<const Component*>(object)->IsDestroyed();
+    default: return true;
+  }
 }
 
 float Tween::TotalDuration() const {

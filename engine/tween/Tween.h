@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Component;
+class GameObject;
 class Sequence;
 class Transform;
 
@@ -45,7 +47,12 @@ class TweenTarget {
   TweenTarget() = default;
   template <class T>
   TweenTarget(T* pointer) : key_(pointer) {  // NOLINT(google-explicit-constructor)
-    if constexpr (std::is_base_of_v<Object, T>) life_ = Handle<Object>(const_cast<std::remove_const_t<T>*>(pointer));
+    if constexpr (std::is_base_of_v<Object, T>) {
+      life_ = Handle<Object>(const_cast<std::remove_const_t<T>*>(pointer));
+      kind_ = std::is_base_of_v<GameObject, T>  ? Kind::GameObject
+              : std::is_base_of_v<Component, T> ? Kind::Component
+                                                : Kind::Object;
+    }
     if constexpr (std::is_same_v<std::remove_const_t<T>, Transform>) BindTransform(pointer);
   }
   template <class T>
@@ -59,9 +66,13 @@ class TweenTarget {
   bool Alive() const;
 
  private:
+  // What the life handle refers to, known when the target is made, so that checking it each
+  // step needs no dynamic cast.
+  enum class Kind : std::uint8_t { None, GameObject, Component, Object };
   void BindTransform(const Transform* transform);
   const void* key_ = nullptr;
   Handle<Object> life_;
+  Kind kind_ = Kind::None;
 };
 
 class Tween : public std::enable_shared_from_this<Tween> {
