@@ -6,8 +6,12 @@
 #include <map>
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/ui/LocalizationLanguage.h"
+#include "game/ui/MonoLanguage.h"
 
 namespace {
 
@@ -161,6 +165,29 @@ TEST(LocalizationLanguageContent, BothShippedFilesLoadAndDiffer) {
   ASSERT_TRUE(en.Loaded());
   EXPECT_EQ(zh.GetText("lingqu"), "领取");
   EXPECT_EQ(en.GetText("lingqu"), "Claim");
+}
+
+TEST(LocalizationLanguageContent, TheLanguageOptionSwitchesTheTextsOnScreen) {
+  engine::Scene scene;
+  auto labelled = [&](const char* key) {
+    engine::GameObject& object = scene.CreateObject(key);
+    auto& text = object.AddComponent<engine::Text>();
+    text.SetText("authored");
+    object.AddComponent<MonoLanguage>().key = key;
+    return &text;
+  };
+  LocalizationLanguage::SetLanguageOverride(Language::Chinese);
+  engine::Text* claim = labelled("lingqu");
+  engine::Text* blank = labelled(" ");
+  scene.Frame(0.02f);
+  EXPECT_EQ(claim->GetText(), "领取");
+  EXPECT_EQ(blank->GetText(), "authored");
+
+  LocalizationLanguage::SetLanguageOverride(Language::English);
+  engine::Text* again = labelled("lingqu");
+  scene.Frame(0.02f);
+  EXPECT_EQ(again->GetText(), "Claim");
+  LocalizationLanguage::SetLanguageOverride(std::nullopt);
 }
 
 }  // namespace
