@@ -20,6 +20,7 @@ void TweenTarget::BindTransform(const Transform* transform) {
 
 bool TweenTarget::Alive() const {
   if (kind_ == Kind::None) return true;
+  if (kind_ == Kind::Shared) return !shared_.expired();
   Object* object = life_.Get();
   if (!object) return false;
   // Destruction is deferred to the end of the frame; a destroyed object is already gone for tweens.

@@ -60,6 +60,10 @@ class TweenTarget {
   TweenTarget(const T& object) : TweenTarget(&object) {}  // NOLINT(google-explicit-constructor)
   template <class T>
   TweenTarget(const Handle<T>& handle) : TweenTarget(handle.Get()) {}  // NOLINT(google-explicit-constructor)
+  /// A shared resource (a material): alive while anyone still owns it.
+  template <class T>
+  TweenTarget(const std::shared_ptr<T>& shared)  // NOLINT(google-explicit-constructor)
+      : key_(shared.get()), shared_(std::shared_ptr<const void>(shared)), kind_(shared ? Kind::Shared : Kind::None) {}
 
   const void* Key() const { return key_; }
   /// False once the engine object behind the target is destroyed; always true for other targets.
@@ -68,10 +72,11 @@ class TweenTarget {
  private:
   // What the life handle refers to, known when the target is made, so that checking it each
   // step needs no dynamic cast.
-  enum class Kind : std::uint8_t { None, GameObject, Component, Object };
+  enum class Kind : std::uint8_t { None, GameObject, Component, Object, Shared };
   void BindTransform(const Transform* transform);
   const void* key_ = nullptr;
   Handle<Object> life_;
+  std::weak_ptr<const void> shared_;
   Kind kind_ = Kind::None;
 };
 

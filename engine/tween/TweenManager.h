@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -27,6 +28,7 @@
 
 namespace engine {
 
+class Material;
 class Transform;
 
 class TweenManager {
@@ -87,6 +89,35 @@ class TweenManager {
   /// ElapsedPercentage read from OnUpdate).
   TweenHandle DelayedCall(float delay, Tween::Callback callback, bool unscaled = false);
   SequenceHandle CreateSequence();
+
+  /// Tweens a property of an engine object (a component or a game object), reached through a handle
+  /// at every step: `get(object)` reads it, `set(object, value)` writes it. The object is the target,
+  /// and the tween stops quietly once it is destroyed.
+  template <class O, class T, class Get, class Set>
+  TweenHandle Property(O& object, Get get, Set set, T end, float duration) {
+    static_assert(std::is_base_of_v<Object, O>, "a property tween needs an engine object; use To otherwise");
+    const Handle<O> handle(&object);
+    TweenTarget target(object);
+    return To<T>(
+               [handle, get]() -> T {
+                 O* o = handle.Get();
+                 return o ? static_cast<T>(get(*o)) : T{};
+               },
+               [handle, set, target](T v) {
+                 if (O* o = handle.Get(); o && target.Alive()) set(*o, v);
+               },
+               end, duration)
+        .SetTarget(target);
+  }
+
+  // ---- materials: the target is the material; a material nobody owns any more is left alone ----
+
+  TweenHandle MaterialColor(const std::shared_ptr<Material>& material, std::string property, glm::vec4 to,
+                            float duration);
+  TweenHandle MaterialFloat(const std::shared_ptr<Material>& material, std::string property, float to, float duration);
+  /// The alpha of a colour property.
+  TweenHandle MaterialFade(const std::shared_ptr<Material>& material, std::string property, float alpha,
+                           float duration);
 
   // ---- transforms: the target is the transform; positions and rotations in world space unless Local ----
 

@@ -8,6 +8,7 @@
 
 #include "engine/Scene.h"
 #include "engine/TweenManager.h"
+#include "engine/render/Material.h"
 
 namespace {
 
@@ -436,6 +437,44 @@ TEST(TransformTweens, JumpHopsAndLandsOnTheEnd) {
   EXPECT_NEAR(o.GetTransform().Position().y, 0.0f, 1e-4f);
   Step(tweens, 0.5f);
   EXPECT_NEAR(glm::length(o.GetTransform().Position() - glm::vec3(4.0f, 0.0f, 0.0f)), 0.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// A component with a property, as the UI's groups and images have.
+class Glow : public engine::Component {
+ public:
+  float alpha = 1.0f;
+};
+
+TEST(TweenInScene, PropertyAndMaterialTweensFollowTheirOwnersLife) {
+  engine::Scene scene;
+  auto& tweens = scene.Tweens();
+  engine::GameObject& o = scene.CreateObject("glowing");
+  Glow& glow = o.AddComponent<Glow>();
+  TweenHandle fade = tweens.Property(
+      glow, [](const Glow& g) { return g.alpha; }, [](Glow& g, float a) { g.alpha = a; }, 0.0f, 1.0f);
+  fade.SetEase(Ease::Linear);
+  auto material = std::make_shared<engine::Material>("zone");
+  material->SetColor("_RadColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  TweenHandle colour = tweens.MaterialColor(material, "_RadColor", glm::vec4(1.0f), 1.0f).SetEase(Ease::Linear);
+  TweenHandle radius = tweens.MaterialFloat(material, "_RadSize", 2.0f, 1.0f).SetEase(Ease::Linear);
+  scene.Frame(0.25f);
+  EXPECT_FLOAT_EQ(glow.alpha, 0.75f);
+  EXPECT_FLOAT_EQ(material->GetColor("_RadColor").r, 0.25f);
+  EXPECT_FLOAT_EQ(material->GetFloat("_RadSize"), 0.5f);
+  EXPECT_EQ(tweens.Kill(material.get()), 1 + 1);
+
+  TweenHandle late = tweens.MaterialFade(material, "_RadColor", 0.0f, 1.0f);
+  material.reset();  // nobody owns it any more
+  scene.Destroy(glow);
+  scene.Frame(0.25f);
+  EXPECT_FALSE(fade.IsActive());
+  EXPECT_FALSE(late.IsActive());
+  EXPECT_FALSE(colour.IsActive());
+  EXPECT_FALSE(radius.IsActive());
 }
 
 }  // namespace
