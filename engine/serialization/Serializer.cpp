@@ -155,7 +155,7 @@ bool ReadContext::ResolveRef(const nlohmann::json& value, const TypeInfo& target
     if (entry.state == Entry::State::Empty) {
       // Filled on first use, so errors inside it name the table entry, and a cycle is noticed.
       entry.state = Entry::State::Filling;
-      std::vector<std::string> saved = std::move(path_);
+      std::vector<PathPart> saved = std::move(path_);
       path_.clear();
       PushKey(kTableKey);
       PushIndex(entry.index);
@@ -218,16 +218,16 @@ bool ReadContext::Fail(std::string_view what) {
   return false;
 }
 
-void ReadContext::PushKey(std::string_view key) { path_.emplace_back(key); }
-
-void ReadContext::PushIndex(std::size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
-
 std::string ReadContext::PathText() const {
   if (path_.empty()) return "(top)";
   std::string text;
-  for (const std::string& part : path_) {
-    if (!text.empty() && part.front() != '[') text += '.';
-    text += part;
+  for (const PathPart& part : path_) {
+    if (part.key.empty()) {
+      text += '[' + std::to_string(part.index) + ']';
+    } else {
+      if (!text.empty()) text += '.';
+      text += part.key;
+    }
   }
   return text;
 }

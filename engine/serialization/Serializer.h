@@ -92,8 +92,9 @@ class ReadContext {
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
 
-  void PushKey(std::string_view key);
-  void PushIndex(std::size_t index);
+  /// `key` must outlive the read (registered keys and literals do).
+  void PushKey(std::string_view key) { path_.push_back(PathPart{key, 0}); }
+  void PushIndex(std::size_t index) { path_.push_back(PathPart{{}, index}); }
   void Pop() { path_.pop_back(); }
 
   /// Reads the fields of `type` (bases first) from the JSON object `value` into `object`.
@@ -113,8 +114,14 @@ class ReadContext {
   std::string PathText() const;
   bool ReadMembers(const TypeInfo& type, const nlohmann::json& value, void* object);
 
+  // One step of the path to the value being read: a key, or an index when the key is empty.
+  // Kept without copies, since it changes for every value read.
+  struct PathPart {
+    std::string_view key;
+    std::size_t index;
+  };
   std::unordered_map<std::int64_t, Entry> entries_;
-  std::vector<std::string> path_;
+  std::vector<PathPart> path_;
   std::string error_;
   int depth_ = 0;
 };
