@@ -76,6 +76,7 @@ const Font::Glyph& Font::GetGlyph(char32_t cp, int pixelSize) {
   g.advance = image.advance;
   if (image.width > 0 && image.height > 0 && image.alpha.size() >= static_cast<std::size_t>(image.width * image.height)) {
     int x = 0, y = 0;
+    if (image.width + 2 > atlas_->Width() || image.height + 2 > atlas_->Height()) return glyphs_[key] = g;  // never fits
     if (!Pack(image.width, image.height, x, y)) {
       // Full: start over. Glyphs handed out before stay valid in size but their texels are gone
       // until they are asked for again, which the next frame does.
