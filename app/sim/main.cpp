@@ -5,22 +5,54 @@
 
 #include "engine/AppOptions.h"
 #include "engine/HeadlessRunner.h"
-#include "engine/Scene.h"
+#include "engine/NumberCulture.h"
+#include "game/foundation/GameHost.h"
+#include "game/foundation/SaveManagerCore.h"
+#include "game/world/LevelManager.h"
+
+namespace {
+
+// Without --frames or --seconds the sim plays this long.
+constexpr double kDefaultSeconds = 10.0;
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"ageforge-sim: runs ageforge headless at a fixed step, as fast as the machine allows",
+  engine::UseInvariantNumberCulture();
+  CLI::App app{"ageforge-sim: runs ageforge headless at a fixed step, as fast as the machine allows "
+               "(10 simulated seconds unless --frames or --seconds says otherwise)",
                "ageforge-sim"};
   engine::AppOptions options;
   options.AddTo(app);
   if (const auto status = engine::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *status;
 
+  // The device clock starts at the real time and then moves only with the simulated frames.
   auto clock = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
-  engine::Scene scene(options.seed.value_or(1), clock);
-  engine::HeadlessRunner runner(scene, clock);
+  GameHost::Options hostOptions;
+  hostOptions.dataDir = options.dataDir;
+  hostOptions.seed = options.seed.value_or(1);
+  hostOptions.level = options.level;
+  std::vector<std::string> errors;
+  auto host = GameHost::Create(hostOptions, engine::Services::Null(), clock, errors);
+  if (!host) {
+    for (const std::string& error : errors) std::cerr << "ageforge-sim: " << error << "\n";
+    // A bad --level is a usage error; anything else (content, data folder) stops the game.
+    return options.level && errors.size() == 1 && errors.front().rfind("--level", 0) == 0
+               ? engine::AppOptions::kUsageError
+               : 1;
+  }
+
+  engine::HeadlessRunner runner(host->GetScene(), clock);
   const std::uint64_t frames =
-      options.frames ? *options.frames : (options.seconds ? engine::HeadlessRunner::FramesFor(*options.seconds) : 600);
+      options.frames ? *options.frames : engine::HeadlessRunner::FramesFor(options.seconds.value_or(kDefaultSeconds));
   runner.Run(frames);
   runner.Quit();
-  std::cout << "ageforge-sim: " << runner.FramesRun() << " frames, " << runner.SecondsRun() << " s simulated\n";
+
+  std::cout << "ageforge-sim: " << runner.FramesRun() << " frames, " << runner.SecondsRun() << " s simulated; ";
+  if (LevelManager::CinematicLevel)
+    std::cout << "opening cinematic";
+  else
+    std::cout << "level " << LevelManager::CurrentLevelIndex();
+  std::cout << "; data folder " << host->Folder().Root().string() << "\n";
   return 0;
 }

@@ -55,10 +55,18 @@ TEST_F(SimCommandLine, RejectsUnknownOptionsAndBadValuesWithStatusTwo) {
   }
 }
 
-TEST_F(SimCommandLine, RunsTheRequestedFramesAndExitsCleanly) {
-  const Outcome outcome = RunSim(DataDir() + " --frames 60 --seed 7");
-  EXPECT_EQ(outcome.status, 0) << outcome.output;
-  EXPECT_NE(outcome.output.find("60 frames"), std::string::npos) << outcome.output;
+TEST_F(SimCommandLine, BootsTheGameRunsTheFramesAndSavesWhenClosed) {
+  const Outcome first = RunSim(DataDir() + " --frames 60 --seed 7");
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("60 frames"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("opening cinematic"), std::string::npos) << first.output;
+  // Closing the game is a save moment: the first-launch record is on disk.
+  EXPECT_TRUE(std::filesystem::exists(dataDir_ / "Save" / "Player.json"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir_ / "preferences.json"));
+
+  const Outcome unknownLevel = RunSim(DataDir() + " --frames 1 --level 999");
+  EXPECT_EQ(unknownLevel.status, 2) << unknownLevel.output;
+  EXPECT_NE(unknownLevel.output.find("--level 999"), std::string::npos) << unknownLevel.output;
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// Everything a running game is made of, built in one place for both programs and the tests: the
+// authored data, the preferences and saves in the data folder, the platform services, and the one
+// scene with its managers, booted in the order the game manager defines.
+//
+//   auto host = GameHost::Create(options, engine::Services::Null(), clock, errors);
+//   if (!host) { print errors; exit }
+//   while (playing) host->GetScene().Frame(dt);
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/DataFolder.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/services/Services.h"
+
+class GameData;
+class GameManager;
+class SaveManagerCore;
+
+class GameHost {
+ public:
+  struct Options {
+    /// Saves, preferences and service logs; empty for the default data folder.
+    std::filesystem::path dataDir;
+    /// The authored content; empty for this build's content folder.
+    std::filesystem::path contentDir;
+    /// Seed of the scene's random streams.
+    std::uint64_t seed = 1;
+    /// Level to play instead of the saved one (1-based).
+    std::optional<int> level;
+    /// Preferences kept in memory instead of the data folder's file (tests).
+    bool memoryPreferences = false;
+  };
+
+  /// Loads the content, prepares the data folder, builds the scene and boots it. On a problem that
+  /// must stop the game (content that does not load, a data folder that cannot be made, a level
+  /// that is not authored) returns null with one line per problem in `errors`.
+  static std::unique_ptr<GameHost> Create(const Options& options, engine::Services services,
+                                          std::shared_ptr<engine::Clock> clock, std::vector<std::string>& errors);
+  /// Builds and boots the game from parts made by the caller (tests: a small table, preferences in
+  /// memory, test doubles). `folder` must exist.
+  static std::unique_ptr<GameHost> Assemble(engine::DataFolder folder, std::unique_ptr<GameData> data,
+                                            std::unique_ptr<engine::Preferences> preferences,
+                                            engine::Services services, std::shared_ptr<engine::Clock> clock,
+                                            std::uint64_t seed = 1);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  engine::Scene& GetScene() { return *scene_; }
+  GameManager& Manager() { return *manager_; }
+  GameData& Data() { return *data_; }
+  SaveManagerCore& Saves() { return *saves_; }
+  engine::Preferences& Prefs() { return *preferences_; }
+  engine::Services& GetServices() { return services_; }
+  const engine::DataFolder& Folder() const { return folder_; }
+
+  /// The version the analytics sessions and once-per-version keys are made with.
+  static const char* AppVersion();
+
+ private:
+  GameHost(engine::DataFolder folder, engine::Services services);
+  void BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock);
+
+  engine::DataFolder folder_;
+  engine::Services services_;
+  std::shared_ptr<engine::Clock> clock_;  // the save manager and the scene read it
+  std::unique_ptr<GameData> data_;
+  std::unique_ptr<engine::Preferences> preferences_;
+  std::unique_ptr<SaveManagerCore> saves_;
+  // Declared last: the scene's components refer to everything above, so it goes first.
+  std::unique_ptr<engine::Scene> scene_;
+  GameManager* manager_ = nullptr;
+};
