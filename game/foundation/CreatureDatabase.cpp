@@ -11,7 +11,5 @@ float CreatureDatabase::CreatureData::RunSpeed(double speedMultiplier) const {
 float CreatureDatabase::CreatureData::RunSpeed() const { return RunSpeed(DVR::CreatureSpeed()->Value()); }
 
 void CreatureDatabase::Load(const DataNode& root) {
-  if (!root.ExpectObject()) return;
-  root.RejectUnknownKeys({"rows"});
-  ReadKeyedRows<CreatureType>(root["rows"], datas);
+  ReadTable<CreatureType>(root, datas);
 }

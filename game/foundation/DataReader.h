@@ -230,3 +230,11 @@ void ReadKeyedRows(const DataNode& node, std::vector<Row>& rows) {
     fields.Finish();
   }
 }
+
+/// Reads a table file's root, {"rows": [...]}, into `rows` (see ReadKeyedRows).
+template <class Key, class Row>
+void ReadTable(const DataNode& root, std::vector<Row>& rows) {
+  if (!root.ExpectObject()) return;
+  root.RejectUnknownKeys({"rows"});
+  ReadKeyedRows<Key>(root["rows"], rows);
+}

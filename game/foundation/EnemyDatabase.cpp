@@ -12,7 +12,5 @@ int EnemyDatabase::EnemyData::Health(double healthMultiplier) const {
 int EnemyDatabase::EnemyData::Health() const { return Health(DVR::EnemyHealth()->Value()); }
 
 void EnemyDatabase::Load(const DataNode& root) {
-  if (!root.ExpectObject()) return;
-  root.RejectUnknownKeys({"rows"});
-  ReadKeyedRows<ToolType>(root["rows"], datas);
+  ReadTable<ToolType>(root, datas);
 }

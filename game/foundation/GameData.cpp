@@ -47,11 +47,7 @@ class GameDataLoader {
                               "dispatchAnimationSettings", "deploySettings", "saberPlayerData",
                               "saberLevelData", "metaItemDatabase"});
       Section(root, "defaultSaveData", true, [&](const DataNode& n) { ReadRecord(n, data_.defaultSaveData); });
-      Section(root, "unitRules", true, [&](const DataNode& n) {
-        if (!n.ExpectObject()) return;
-        n.RejectUnknownKeys({"rows"});
-        ReadKeyedRows<UnitType>(n["rows"], data_.unitRules);
-      });
+      Section(root, "unitRules", true, [&](const DataNode& n) { ReadTable<UnitType>(n, data_.unitRules); });
       ReadLevels(root["levels"]);
       Section(root, "gameVisualData", true, [&](const DataNode& n) { Read(n, data_.gameVisualData); });
       Section(root, "toolDatabase", true, [&](const DataNode& n) { data_.toolDatabase.Load(n); });

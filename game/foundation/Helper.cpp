@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/RectTransform.h"
+
 namespace {
 
 // Routine bodies take their callables by value: a coroutine's parameters live in its frame,
@@ -50,6 +52,18 @@ glm::vec4 Helper::SetAlpha(glm::vec4 color, float alpha) {
   color.a = alpha;
   return color;
 }
+
+void Helper::SetLeft(engine::RectTransform& rect, float left) {
+  // The left edge's offset from the anchors is position − size × pivot; moving it alone shrinks or
+  // grows the size and shifts the position by the pivot's share, so the right edge stays put.
+  const glm::vec2 size = rect.SizeDelta();
+  const glm::vec2 pivot = rect.Pivot();
+  const float offset = left - (rect.AnchoredPosition().x - size.x * pivot.x);
+  rect.SetSizeDelta({size.x - offset, size.y});
+  rect.SetAnchoredPosition(rect.AnchoredPosition() + glm::vec2(offset * (1.0f - pivot.x), 0.0f));
+}
+
+void Helper::SetWidth(engine::RectTransform& rect, float width) { rect.SetSizeDelta({width, rect.SizeDelta().y}); }
 
 glm::quat Helper::LookRotation(const glm::vec3& direction) {
   const float lengthSq = glm::dot(direction, direction);

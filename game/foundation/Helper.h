@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <iterator>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/serialization/Serializer.h"
+
+namespace engine {
+class RectTransform;
+}
 
 // Small utilities the whole game leans on: clamped list access, random picks, ordering by an
 // outside sequence, frame-timing shortcuts over a component's routines, text and colour tweaks,
@@ -50,6 +56,14 @@ class Helper {
     return std::ranges::begin(list)[random.Range(0, count)];
   }
 
+  /// A copy of a saved record that shares nothing with `value`, made through the save file's
+  /// serializer (so it holds exactly what a save keeps). Nullopt, logged, when `value` is of a
+  /// class that is not registered for saving.
+  template <class T>
+  static std::optional<T> DeepClone(const T& value) {
+    return engine::serialization::DeepClone(value);
+  }
+
   template <class SourceView, class OrderView, class IdSelector>
   class SequenceOrdering;
 
@@ -80,6 +94,10 @@ class Helper {
   static std::string TrimSpaces(std::string_view text);
   /// `color` (r, g, b, a in 0…1) with its alpha replaced.
   static glm::vec4 SetAlpha(glm::vec4 color, float alpha);
+  /// Moves the left edge of `rect` to `left` from its anchors, keeping its other edges.
+  static void SetLeft(engine::RectTransform& rect, float left);
+  /// Sets the width of `rect`'s size beyond its anchors, keeping the height.
+  static void SetWidth(engine::RectTransform& rect, float width);
 
   /// The rotation looking along start − end, with world up.
   static glm::quat Angle(const glm::vec3& start, const glm::vec3& end);

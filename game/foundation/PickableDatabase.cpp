@@ -1,7 +1,5 @@
 #include "game/foundation/PickableDatabase.h"
 
 void PickableDatabase::Load(const DataNode& root) {
-  if (!root.ExpectObject()) return;
-  root.RejectUnknownKeys({"rows"});
-  ReadKeyedRows<PickableType>(root["rows"], datas);
+  ReadTable<PickableType>(root, datas);
 }

@@ -13,7 +13,5 @@ int ToolDatabase::ToolData::Required() const {
 }
 
 void ToolDatabase::Load(const DataNode& root) {
-  if (!root.ExpectObject()) return;
-  root.RejectUnknownKeys({"rows"});
-  ReadKeyedRows<ToolType>(root["rows"], datas);
+  ReadTable<ToolType>(root, datas);
 }
