@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/pool/AssetLoader.h"
+#include "engine/pool/TemplateRegistry.h"
+#include "game/foundation/AudioManager.h"
+#include "game/foundation/AudioManagerExtensions.h"
+#include "game/foundation/SoundBank.h"
+
+namespace {
+
+const SoundBank& Bank() {
+  static const SoundBank bank = [] {
+    SoundBank b;
+    std::string error;
+    EXPECT_TRUE(b.Load(AGEFORGE_SOURCE_DIR "/content/sounds", error)) << error;
+    return b;
+  }();
+  return bank;
+}
+
+struct AudioScene : ::testing::Test {
+  engine::TemplateRegistry registry;
+  engine::Scene scene;
+  engine::AssetLoader& loader = scene.AddSystem<engine::AssetLoader>(registry, 1);
+  engine::NullAudioBackend* device = nullptr;
+  AudioManager* audio = nullptr;
+
+  void SetUp() override {
+    Bank().Register(registry);
+    auto backend = std::make_unique<engine::NullAudioBackend>();
+    device = backend.get();
+    engine::AudioSystem::Of(scene).SetBackend(std::move(backend));
+    audio = &scene.CreateObject("Audio").AddComponent<AudioManager>();
+    audio->Configure(Bank());
+    AudioManager::THIS = audio;
+  }
+  // Sounds are synthesised on a worker: zero-length frames let the loads land without moving
+  // the real time the rate limit reads.
+  template <class F>
+  bool WaitFor(F done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      scene.Frame(0.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  void Frames(int n, float dt = 0.01f) {
+    for (int i = 0; i < n; ++i) scene.Frame(dt);
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& p : device->History()) keys.push_back(p.key);
+    return keys;
+  }
+};
+
+TEST_F(AudioScene, ASoundPlaysAtMostOncePerIntervalWhileOthersAreUnaffected) {
+  audio->shotInterval = 0.05f;
+  AudioManagerExtensions::PlayOneShot(SFX::WoodBreak);
+  AudioManagerExtensions::PlayOneShot(SFX::WoodBreak);  // while its clip loads: the same play
+  ASSERT_TRUE(WaitFor([&] { return device->History().size() == 1; }));
+  Frames(1);
+  AudioManagerExtensions::PlayOneShot(SFX::WoodBreak);  // 0.01 s later
+  AudioManagerExtensions::PlayOneShot(SFX::StoneBreak);
+  ASSERT_TRUE(WaitFor([&] { return device->History().size() == 2; }));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"SFX/WoodBreak", "SFX/StoneBreak"}));
+
+  Frames(5);  // past the interval
+  AudioManagerExtensions::PlayOneShot(SFX::WoodBreak, 0.3f, 1.5f);
+  ASSERT_EQ(device->History().size(), 3u) << "a loaded clip plays in the same call";
+  EXPECT_EQ(device->History().back().key, "SFX/WoodBreak");
+  EXPECT_FLOAT_EQ(device->History().back().volume, 0.3f);
+  EXPECT_FLOAT_EQ(device->History().back().pitch, 1.5f);
+  EXPECT_EQ(device->History().back().bus, engine::AudioBus::Sfx);
+}
+
+TEST_F(AudioScene, SettingOffPlaysNothingAndCreatesNothing) {
+  audio->canSfx = [] { return false; };
+  const std::size_t objects = scene.ObjectCount();
+  AudioManagerExtensions::PlayOneShot(SFX::MenuClick);
+  AudioManagerExtensions::PlayOneShotRandom(SFXGROUP::Punch);
+  bool got = false;
+  AudioManagerExtensions::GetAudioSource(SFX::FeverFlame, [&](engine::AudioSource&) { got = true; });
+  Frames(3);
+  EXPECT_TRUE(device->History().empty());
+  EXPECT_FALSE(got);
+  EXPECT_EQ(scene.ObjectCount(), objects);
+  EXPECT_EQ(loader.ResidentCount(), 0u);
+}
+
+TEST_F(AudioScene, GroupsPickTheirOwnMembersAndAnEmptyGroupPlaysNothing) {
+  audio->shotInterval = 0.0f;
+  std::set<std::string> heard;
+  for (int i = 0; i < 60; ++i) {
+    AudioManagerExtensions::PlayOneShotRandom(SFXGROUP::Punch);
+    ASSERT_TRUE(WaitFor([&] { return device->History().size() == static_cast<std::size_t>(i + 1); }));
+  }
+  for (const auto& k : Keys()) heard.insert(k);
+  EXPECT_GE(heard.size(), 5u) << "draws spread over the group";
+  for (const auto& k : heard) EXPECT_EQ(k.rfind("SFX/Punch", 0), 0u) << k;
+
+  device->ClearHistory();
+  engine::ScopedLogCapture quiet;
+  AudioManagerExtensions::PlayOneShotRandom(SFXGROUP::CowPain);  // no authored member
+  Frames(2);
+  EXPECT_TRUE(device->History().empty());
+}
+
+TEST_F(AudioScene, UiSoundsUseTheUiOutputAndOwnSources) {
+  AudioManagerExtensions::PlayOneShot(SFX::MenuClick);
+  ASSERT_TRUE(WaitFor([&] { return device->History().size() == 1; }));
+  EXPECT_EQ(device->History()[0].bus, engine::AudioBus::Ui);
+  const auto& pitch = audio->poolDatas[static_cast<int>(SFX::MenuClick)].pitch;
+  EXPECT_GE(device->History()[0].pitch, pitch.x);
+  EXPECT_LE(device->History()[0].pitch, pitch.y);
+
+  engine::AudioSource* got = nullptr;
+  AudioManagerExtensions::GetAudioSource(SFX::FeverFlame, [&](engine::AudioSource& s) { got = &s; });
+  WaitFor([&] { return got != nullptr; });
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->clip->Key(), "SFX/FeverFlame");
+  EXPECT_EQ(got->output, engine::AudioBus::Sfx);
+}
+
+TEST_F(AudioScene, MusicLoadsWithoutPlayingThenFadesInOnRealTime) {
+  audio->currentLevel = [] { return 9; };  // beyond the authored ages: the last track
+  bool loaded = false;
+  audio->WarmUpCurrentBackgroundMusic([&] { loaded = true; });
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  EXPECT_EQ(audio->BackgroundPlayer().clip->Key(), audio->backgroundMusicReferenceList.back());
+  EXPECT_TRUE(device->History().empty()) << "warming up does not play";
+
+  scene.GetTime().SetTimeScale(0.0f);  // a paused world does not hold the fade back
+  audio->PlayCurrentBackgroundTrack();
+  ASSERT_EQ(device->History().size(), 1u);
+  const engine::VoiceId music = device->History()[0].voice;
+  EXPECT_TRUE(device->History()[0].loop);
+  EXPECT_FLOAT_EQ(device->History()[0].volume, 0.0f);
+  Frames(125, 0.01f);  // half-way: in-sine gives 0.5 * (1 - cos(pi / 4))
+  EXPECT_NEAR(device->VolumeOf(music), 0.5f * (1.0f - std::cos(0.785398f)), 0.01f);
+  Frames(130, 0.01f);
+  EXPECT_FLOAT_EQ(device->VolumeOf(music), 0.5f);
+
+  audio->Mute(true);
+  EXPECT_TRUE(device->IsPaused(music));
+  audio->UnloadBackgroundTrack();
+  EXPECT_FALSE(device->IsPlaying(music));
+  EXPECT_EQ(audio->BackgroundPlayer().clip, nullptr);
+}
+
+TEST_F(AudioScene, ASecondTrackRequestedDuringALoadWins) {
+  int first = 0, second = 0;
+  audio->LoadBackgroundTrack(audio->backgroundMusicReferenceList[0], [&] { ++first; }, true);
+  audio->LoadBackgroundTrack(audio->saberMusic, [&] { ++second; }, true);
+  engine::ScopedLogCapture quiet;
+  audio->LoadBackgroundTrack("Music/Missing", [&] { ++first; }, true);  // fails: calls nothing
+  audio->LoadBackgroundTrack(audio->saberMusic, [&] { ++second; }, true);
+  WaitFor([&] { return second > 0; });
+  Frames(3);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{audio->saberMusic}));
+}
+
+TEST(SoundBank, EveryKeyHasItsOwnAudibleSound) {
+  const SoundBank& bank = Bank();
+  ASSERT_EQ(bank.sounds.size(), static_cast<std::size_t>(EnumCount<SFX>()));
+  engine::TemplateRegistry registry;
+  bank.Register(registry);
+  std::set<std::vector<std::int16_t>> distinct;
+  for (int i = 0; i < EnumCount<SFX>(); ++i) {
+    const std::string key = SoundBank::AssetKey(static_cast<SFX>(i));
+    auto clip = std::dynamic_pointer_cast<engine::AudioClip>(registry.ProducerOf(key)());
+    ASSERT_TRUE(clip) << key;
+    int peak = 0;
+    for (auto s : clip->Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << key << " is nearly silent";
+    EXPECT_LT(clip->Duration(), 3.0f) << key;
+    EXPECT_TRUE(distinct.insert(clip->Samples()).second) << key << " sounds like another key";
+  }
+  for (const std::string& track : bank.backgroundMusicReferenceList) EXPECT_TRUE(registry.Contains(track));
+}
+
+}  // namespace

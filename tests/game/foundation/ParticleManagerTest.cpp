@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/particles/ParticleLibrary.h"
+#include "engine/pool/AssetLoader.h"
+#include "engine/pool/TemplateRegistry.h"
+#include "game/foundation/ParticleManager.h"
+#include "game/foundation/ParticleManagerExtensions.h"
+
+namespace {
+
+struct ParticleScene : ::testing::Test {
+  engine::TemplateRegistry registry;
+  engine::Scene scene;
+  engine::AssetLoader& loader = scene.AddSystem<engine::AssetLoader>(registry, 1);
+  std::shared_ptr<engine::ParticleLibrary> library =
+      std::make_shared<engine::ParticleLibrary>(AGEFORGE_SOURCE_DIR "/content/particles");
+  ParticleManager* manager = nullptr;
+
+  void SetUp() override {
+    ParticleManager::RegisterTemplates(registry, library);
+    manager = &scene.CreateObject("Particles").AddComponent<ParticleManager>();
+    std::string error;
+    ASSERT_TRUE(manager->Configure(AGEFORGE_SOURCE_DIR "/content/particles/ParticleManager.json", error)) << error;
+    ParticleManager::THIS = manager;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Frame(0.05f);
+  }
+};
+
+TEST_F(ParticleScene, EmitsFromOneSharedEmitterMovedBeforeEachBurst) {
+  ASSERT_TRUE(manager->particleUnitDatas[static_cast<int>(Particle::Sparks)].emitOnly);
+  ParticleManagerExtensions::Emit(Particle::Sparks, 5, {10, 0, 0});
+  Frames(1);  // the template loads
+  ParticleUnit* emitter = manager->particleUnitDatas[static_cast<int>(Particle::Sparks)].emitterInstance.Get();
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_TRUE(emitter->EmitInstance);
+  ParticleManagerExtensions::Emit(Particle::Sparks, 5, {-10, 0, 0});
+  EXPECT_EQ(manager->particleUnitDatas[static_cast<int>(Particle::Sparks)].emitterInstance.Get(), emitter);
+  ASSERT_EQ(emitter->ps->ParticleCount(), 10u);
+  int east = 0, west = 0;
+  for (const glm::vec3& p : emitter->ps->Positions()) (p.x > 0 ? east : west)++;
+  EXPECT_EQ(east, 5) << "the first burst stayed where it was emitted";
+  EXPECT_EQ(west, 5);
+  Frames(40);
+  EXPECT_EQ(manager->particleUnitDatas[static_cast<int>(Particle::Sparks)].emitterInstance.Get(), emitter)
+      << "a shared emitter never returns to a pool";
+}
+
+TEST_F(ParticleScene, AFinishedInstanceReturnsToItsPoolAndIsReused) {
+  ParticleUnit* first = nullptr;
+  ParticleManager::Spawn(Particle::Cloud, [&](ParticleUnit& u) { first = &u; });
+  Frames(1);
+  ASSERT_NE(first, nullptr);
+  auto& entry = manager->particleUnitDatas[static_cast<int>(Particle::Cloud)];
+  EXPECT_EQ(entry.pool->PoolObject().Name(), "Cloud Particle Pool");
+  first->Play();
+  EXPECT_EQ(entry.pool->LiveCount(), 1);
+  Frames(30);  // longer than the cloud lives
+  EXPECT_EQ(entry.pool->LiveCount(), 0);
+  EXPECT_EQ(entry.pool->FreeCount(), 1);
+
+  ParticleManagerExtensions::Play(Particle::Cloud, {1, 2, 3});
+  EXPECT_EQ(entry.pool->LiveCount(), 1) << "served at once from the loaded template";
+  EXPECT_EQ(entry.pool->FreeCount(), 0);
+  EXPECT_EQ(first->GetTransform().Position(), glm::vec3(1, 2, 3)) << "the same object, reused";
+  EXPECT_TRUE(first->ps->IsPlaying());
+}
+
+TEST_F(ParticleScene, AnEffectWhoseTemplateFailsIsSkipped) {
+  engine::TemplateRegistry broken;
+  ParticleManager::RegisterTemplates(broken, std::make_shared<engine::ParticleLibrary>("/nonexistent"));
+  registry = broken;
+  engine::ScopedLogCapture quiet;
+  bool delivered = false;
+  ParticleManager::Spawn(Particle::HealBig, [&](ParticleUnit&) { delivered = true; });
+  ParticleManagerExtensions::Emit(Particle::NewSpark, 3, {});
+  Frames(2);
+  EXPECT_FALSE(delivered);
+  EXPECT_FALSE(manager->particleUnitDatas[static_cast<int>(Particle::NewSpark)].emitterInstance);
+}
+
+TEST(ParticleContent, EveryKeyHasARecipe) {
+  engine::ParticleLibrary library(AGEFORGE_SOURCE_DIR "/content/particles");
+  for (int i = 0; i < EnumCount<Particle>(); ++i)
+    EXPECT_TRUE(library.Get(std::string(EnumName(static_cast<Particle>(i))))) << EnumName(static_cast<Particle>(i));
+}
+
+}  // namespace
