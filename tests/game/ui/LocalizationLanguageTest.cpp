@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/MonoLanguage.h"
+#include "game/ui/TextKeys.h"
 
 namespace {
 
@@ -165,6 +166,13 @@ TEST(LocalizationLanguageContent, BothShippedFilesLoadAndDiffer) {
   ASSERT_TRUE(en.Loaded());
   EXPECT_EQ(zh.GetText("lingqu"), "领取");
   EXPECT_EQ(en.GetText("lingqu"), "Claim");
+  for (std::string_view key : TextKeys::kCodeKeys) {
+    const std::string chinese = zh.GetText(key);
+    const std::string english = en.GetText(key);
+    EXPECT_NE(chinese, key) << "zh.json lacks " << key;
+    EXPECT_NE(english, key) << "en.json lacks " << key;
+    EXPECT_NE(chinese, english) << key << " is not translated";
+  }
 }
 
 TEST(LocalizationLanguageContent, TheLanguageOptionSwitchesTheTextsOnScreen) {

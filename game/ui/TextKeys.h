@@ -1,0 +1,23 @@
+#pragma once
+// The text keys the game's code names itself (labels, toasts and formats written in code rather
+// than in authored tables). Both language files must hold every one; the tables' own keys are
+// checked by content-check.
+#include <array>
+#include <string_view>
+
+namespace TextKeys {
+
+inline constexpr std::array<std::string_view, 33> kCodeKeys{
+    // Buttons and labels.
+    "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
+    // Owners of equipment and their placeholders.
+    "gongren", "nongchang", "suoyoudegongren", "suoyoudenongchang", "jianzaoyigenongchang", "jianzaoyigegongren",
+    // Years before and after the common era.
+    "gongyuanqian", "gongyuanhou",
+    // Item rarities, in rarity order.
+    "putong", "youliang", "xiyou", "shishi", "chuanqi", "shenhua", "huangmiu", "heike",
+    // Chest tiers, in tier order.
+    "jichu", "youzhi", "shenqi", "gaoji", "mengzhi", "yinhe", "linghun", "shenzhi",
+};
+
+}  // namespace TextKeys
