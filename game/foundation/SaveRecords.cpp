@@ -21,7 +21,8 @@
 #include "game/world/OutpostData.h"
 
 // A file naming a value outside an enumeration is refused when it is read, so no table is ever
-// indexed with it.
+// indexed with it. Field readers are only made by the registrations below, so this is the one
+// place the rule needs to be seen; a record registered elsewhere must include it too.
 template <class E>
 struct engine::serialization::EnumCheck<E, std::void_t<decltype(EnumTraits<E>::names)>> {
   static bool Valid(std::underlying_type_t<E> value) { return EnumIsValid<E>(static_cast<int>(value)); }
@@ -178,12 +179,26 @@ void RegisterPlayerFileRecords() {
 }  // namespace
 
 namespace {
-// A record that parsed but misses a part the game dereferences would only fail later, in play.
+// A record that parsed but misses a part the game dereferences would only fail later, in play:
+// a null entry in a list of records (a null by-reference field that may be absent is fine).
 template <class List>
 bool HasNull(const List& list) {
   for (const auto& item : list)
     if (!item) return true;
   return false;
+}
+
+std::string CheckUnit(const UnitData& unit) {
+  if (const auto* room = dynamic_cast<const RoomData*>(&unit)) {
+    if (HasNull(room->buildings)) return "a room's buildings hold an empty entry";
+    for (const auto& building : room->buildings)
+      if (std::string why = CheckUnit(*building); !why.empty()) return why;
+  } else if (const auto* farm = dynamic_cast<const FarmData*>(&unit)) {
+    if (HasNull(farm->pickables)) return "a farm's pickables hold an empty entry";
+  } else if (const auto* unlocker = dynamic_cast<const UnlockerData*>(&unit)) {
+    if (unlocker->unlockedBuildingData) return CheckUnit(*unlocker->unlockedBuildingData);
+  }
+  return {};
 }
 }  // namespace
 
@@ -196,13 +211,15 @@ std::string CheckSaveData(const SaveData& data) {
   if (!data.dummyInventoryData) return "dummyInventoryData is missing";
   if (HasNull(data.houseData->roomDatas)) return "houseData.roomDatas holds an empty entry";
   for (const auto& room : data.houseData->roomDatas)
-    if (HasNull(room->buildings)) return "houseData.roomDatas: a room's buildings hold an empty entry";
+    if (std::string why = CheckUnit(*room); !why.empty()) return "houseData.roomDatas: " + why;
   return {};
 }
 
 std::string CheckWorldSaveData(const WorldSaveData& data) {
   if (!data.worldData) return "worldData is missing";
   if (HasNull(data.worldData->unitDatas)) return "worldData.unitDatas holds an empty entry";
+  for (const auto& unit : data.worldData->unitDatas)
+    if (std::string why = CheckUnit(*unit); !why.empty()) return "worldData.unitDatas: " + why;
   return {};
 }
 
