@@ -8,6 +8,7 @@
 #include "engine/NumberCulture.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/SaveManagerCore.h"
+#include "game/ui/LocalizationLanguage.h"
 #include "game/world/LevelManager.h"
 
 namespace {
@@ -32,14 +33,13 @@ int main(int argc, char** argv) {
   hostOptions.dataDir = options.dataDir;
   hostOptions.seed = options.seed.value_or(1);
   hostOptions.level = options.level;
+  hostOptions.lang = options.lang;
   std::vector<std::string> errors;
   auto host = GameHost::Create(hostOptions, engine::Services::Null(), clock, errors);
   if (!host) {
     for (const std::string& error : errors) std::cerr << "ageforge-sim: " << error << "\n";
-    // A bad --level is a usage error; anything else (content, data folder) stops the game.
-    return options.level && errors.size() == 1 && errors.front().rfind("--level", 0) == 0
-               ? engine::AppOptions::kUsageError
-               : 1;
+    // A level that is not authored is a bad value; anything else (content, data folder) stops the game.
+    return errors.size() == 1 && errors.front().rfind("--", 0) == 0 ? engine::AppOptions::kUsageError : 1;
   }
 
   engine::HeadlessRunner runner(host->GetScene(), clock);
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     std::cout << "opening cinematic";
   else
     std::cout << "level " << LevelManager::CurrentLevelIndex();
-  std::cout << "; data folder " << host->Folder().Root().string() << "\n";
+  std::cout << "; texts in " << (LocalizationLanguage::THIS().IsChinese() ? "zh" : "en") << "; data folder "
+            << host->Folder().Root().string() << "\n";
   return 0;
 }

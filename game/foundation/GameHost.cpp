@@ -5,6 +5,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/SaveManagerCore.h"
+#include "game/ui/LocalizationLanguage.h"
 #include "game/world/LevelManager.h"
 
 namespace {
@@ -54,6 +55,15 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
     errors.push_back("--level " + std::to_string(*options.level) + ": the levels authored are 1 to " +
                      std::to_string(load.data->levels.size()));
     return nullptr;
+  }
+
+  if (!options.lang.empty()) {
+    const auto language = LocalizationLanguage::ParseLanguageOption(options.lang);
+    if (!language) {
+      errors.push_back("--lang " + options.lang + ": the languages are zh and en");
+      return nullptr;
+    }
+    LocalizationLanguage::SetLanguageOverride(language);
   }
 
   std::unique_ptr<engine::Preferences> preferences;

@@ -33,6 +33,8 @@ class GameHost {
     std::uint64_t seed = 1;
     /// Level to play instead of the saved one (1-based).
     std::optional<int> level;
+    /// "zh" or "en" to force the language of the texts; empty follows the device.
+    std::string lang;
     /// Preferences kept in memory instead of the data folder's file (tests).
     bool memoryPreferences = false;
   };

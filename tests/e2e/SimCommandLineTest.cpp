@@ -64,6 +64,10 @@ TEST_F(SimCommandLine, BootsTheGameRunsTheFramesAndSavesWhenClosed) {
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "Save" / "Player.json"));
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "preferences.json"));
 
+  const Outcome chinese = RunSim(DataDir() + " --frames 2 --lang zh");
+  EXPECT_EQ(chinese.status, 0) << chinese.output;
+  EXPECT_NE(chinese.output.find("texts in zh"), std::string::npos) << chinese.output;
+
   const Outcome unknownLevel = RunSim(DataDir() + " --frames 1 --level 999");
   EXPECT_EQ(unknownLevel.status, 2) << unknownLevel.output;
   EXPECT_NE(unknownLevel.output.find("--level 999"), std::string::npos) << unknownLevel.output;
