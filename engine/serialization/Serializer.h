@@ -466,26 +466,23 @@ class Record {
   /// A field saved by value: numbers, enumerations, strings, vectors, lists, records in place.
   template <class M>
   Record& Field(std::string_view key, M T::*member) {
-    if (info_ == nullptr) return *this;
-    Add(key, [member](WriteContext& c, const void* o) { Codec<M>::Write(c, static_cast<const T*>(o)->*member); },
-        [member](ReadContext& c, const nlohmann::json& j, void* o) {
-          return Codec<M>::Read(c, j, static_cast<T*>(o)->*member);
-        });
-    return *this;
+    return AddField<Codec<M>>(key, member);
   }
 
   /// A field saved by reference: a std::shared_ptr to a record, or a list of them.
   template <class M>
   Record& Ref(std::string_view key, M T::*member) {
-    if (info_ == nullptr) return *this;
-    Add(key, [member](WriteContext& c, const void* o) { RefCodec<M>::Write(c, static_cast<const T*>(o)->*member); },
-        [member](ReadContext& c, const nlohmann::json& j, void* o) {
-          return RefCodec<M>::Read(c, j, static_cast<T*>(o)->*member);
-        });
-    return *this;
+    return AddField<RefCodec<M>>(key, member);
   }
 
  private:
+  template <class C, class M>
+  Record& AddField(std::string_view key, M T::*member) {
+    if (info_ == nullptr) return *this;
+    Add(key, [member](WriteContext& c, const void* o) { C::Write(c, static_cast<const T*>(o)->*member); },
+        [member](ReadContext& c, const nlohmann::json& j, void* o) { return C::Read(c, j, static_cast<T*>(o)->*member); });
+    return *this;
+  }
   void CheckBase(std::string_view name);
   void Add(std::string_view key, std::function<void(WriteContext&, const void*)> write,
            std::function<bool(ReadContext&, const nlohmann::json&, void*)> read);

@@ -158,28 +158,24 @@ void SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text)
     Log::Error("SaveManager: ", written.message);
 }
 
-void SaveManagerBase::SavePlayer() {
-  if (!SaveData || clock_ == nullptr) return;
+template <class T>
+void SaveManagerBase::SaveRecord(const T* record, const fs::path& path) {
+  if (record == nullptr || clock_ == nullptr) return;
   std::string error;
-  const std::string text = engine::serialization::Write(*SaveData, &error);
+  const std::string text = engine::serialization::Write(*record, &error);
   if (text.empty()) {
-    Log::Error("SaveManager: the player record could not be written, the file is left as it was: ", error);
+    Log::Error("SaveManager: ", path.filename().string(), " could not be written and is left as it was: ", error);
     return;
   }
-  WriteRecord(PlayerSavePath(), text);
+  WriteRecord(path, text);
 }
+
+void SaveManagerBase::SavePlayer() { SaveRecord(SaveData.get(), PlayerSavePath()); }
 
 void SaveManagerBase::LoadPlayer() { LoadRecord(PlayerSavePath(), SaveData); }
 
 void SaveManagerBase::SaveWorld() {
-  if (!WorldSaveData || clock_ == nullptr) return;
-  std::string error;
-  const std::string text = engine::serialization::Write(*WorldSaveData, &error);
-  if (text.empty()) {
-    Log::Error("SaveManager: the world record could not be written, the file is left as it was: ", error);
-    return;
-  }
-  WriteRecord(WorldSavePath(WorldSaveData->saveID), text);
+  if (WorldSaveData) SaveRecord(WorldSaveData.get(), WorldSavePath(WorldSaveData->saveID));
 }
 
 void SaveManagerBase::LoadWorld(int index) { LoadRecord(WorldSavePath(index), WorldSaveData); }

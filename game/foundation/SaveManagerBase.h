@@ -78,6 +78,8 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   /// Reads `path` into `out`: true when a usable record came from the file or from its backup.
   template <class T>
   bool LoadRecord(const std::filesystem::path& path, std::shared_ptr<T>& out);
+  template <class T>
+  void SaveRecord(const T* record, const std::filesystem::path& path);
   void WriteRecord(const std::filesystem::path& path, const std::string& text);
   void MoveAside(const std::filesystem::path& path, const std::string& reason);
 
