@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Preferences.h"
@@ -170,6 +174,29 @@ TEST_F(SaveManagerCoreTest, APartialTemporaryFileLeftByAKillNeverReplacesTheGood
   manager->SavePlayer();
   auto again = Start();
   EXPECT_EQ(again->SaveData->level, 6);
+}
+
+TEST_F(SaveManagerCoreTest, AWriterKilledMidSaveLeavesTheOldFileOrTheNewOneNeverAMix) {
+  WriteGoodSave(5, false);
+  const std::string good = Text(PlayerFile());
+  // A large but valid replacement (the same record padded), so the kill lands mid-write.
+  const std::string replacement = good + std::string(64 << 20, ' ');
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)Files::ReplaceAtomically(PlayerFile(), replacement);
+    ::_exit(0);
+  }
+  ::usleep(20'000);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+
+  const std::string now = Text(PlayerFile());
+  EXPECT_TRUE(now == good || now == replacement) << "size " << now.size();
+  auto manager = Start();
+  EXPECT_EQ(manager->SaveData->level, 5);
+  EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(SaveManagerCoreTest, ARecordThatCannotBeWrittenLeavesTheFileUntouched) {
