@@ -6,6 +6,7 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/ui/LocalizationLanguage.h"
+#include "game/ui/SettingsManager.h"
 #include "game/world/LevelManager.h"
 
 namespace {
@@ -109,7 +110,13 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   manager.levelManagerBase = &AddManager<LevelManager>(scene, root, "LevelManager");
   manager.assetManager = &AddManager<AssetManager>(scene, root, "AssetManager");
   manager.onboardingManager = &AddManager<OnboardingManager>(scene, root, "OnboardingManager");
+  AudioManager& audio = AddManager<AudioManager>(scene, root, "AudioManager");
+  audio.canSound = [] { return SettingsManager::CanSound(); };
+  audio.canSfx = [] { return SettingsManager::CanSfx(); };
+  audio.currentLevel = [] { return LevelManagerBase::CurrentLevelIndex(); };
+  manager.audioManager = &audio;
   manager.poolManager = &AddManager<PoolManager>(scene, root, "PoolManager");
+  manager.particleManager = &AddManager<ParticleManager>(scene, root, "ParticleManager");
   manager.adManager = &AddManager<AdManager>(scene, root, "AdManager");
   manager.productManager = &AddManager<ProductManager>(scene, root, "ProductManager");
   AnalyticsManager& analytics = AddManager<AnalyticsManager>(scene, root, "AnalyticsManager");

@@ -152,6 +152,9 @@ void GameManager::ApplySettings() {
   SettingsManager::Services settings;
   settings.preferences = preferences;
   settings.savedData = &saveManagerCore->SaveData->settingsData;
+  settings.muteAudio = [](bool muted) {
+    if (AudioManager::THIS) AudioManager::THIS->Mute(muted);
+  };
   SettingsManager::Configure(std::move(settings));
   SettingsManager::ApplySaved();
 }

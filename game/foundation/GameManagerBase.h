@@ -3,7 +3,9 @@
 #include "engine/Log.h"
 #include "engine/NumberCulture.h"
 #include "game/foundation/AssetManager.h"
+#include "game/foundation/AudioManager.h"
 #include "game/foundation/LevelManagerBase.h"
+#include "game/foundation/ParticleManager.h"
 #include "game/foundation/PoolManager.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/foundation/Singleton.h"
@@ -29,7 +31,9 @@ class GameManagerBase : public Singleton<T> {
   engine::Handle<LevelManagerBase> levelManagerBase;
   engine::Handle<AssetManager> assetManager;
   engine::Handle<OnboardingManager> onboardingManager;
+  engine::Handle<AudioManager> audioManager;
   engine::Handle<PoolManager> poolManager;
+  engine::Handle<ParticleManager> particleManager;
   engine::Handle<AdManager> adManager;
   engine::Handle<ProductManager> productManager;
   engine::Handle<AnalyticsManager> analyticsManager;
@@ -49,11 +53,13 @@ class GameManagerBase : public Singleton<T> {
     PreAssignSingleton();
     Singleton<AssetManager>::THIS = assetManager.Get();
     Singleton<OnboardingManager>::THIS = onboardingManager.Get();
+    Singleton<AudioManager>::THIS = audioManager.Get();
     Singleton<AnalyticsManager>::THIS = analyticsManager.Get();
     Singleton<UIManager>::THIS = uiManager.Get();
     Singleton<SaveManagerCore>::THIS = saveManagerCore;
     Singleton<LevelManagerBase>::THIS = levelManagerBase.Get();
     Singleton<PoolManager>::THIS = poolManager.Get();
+    Singleton<ParticleManager>::THIS = particleManager.Get();
     Singleton<AdManager>::THIS = adManager.Get();
     Singleton<ProductManager>::THIS = productManager.Get();
     Singleton<MissionManager>::THIS = missionManager.Get();

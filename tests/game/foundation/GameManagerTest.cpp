@@ -68,6 +68,8 @@ TEST_F(Boot, PublishesEveryManagerAndHandsOutTheSavedRecordsBeforeTheFirstFrame)
   EXPECT_EQ(SSingleton<GameData>::THIS, &host->Data());
   EXPECT_EQ(Singleton<SaveManagerCore>::THIS, &host->Saves());
   EXPECT_EQ(LevelManagerBase::THIS, manager.levelManagerBase.Get());
+  EXPECT_EQ(AudioManager::THIS, manager.audioManager.Get());
+  EXPECT_EQ(ParticleManager::THIS, manager.particleManager.Get());
   EXPECT_NE(World::THIS, nullptr);
   EXPECT_NE(CameraManager::THIS, nullptr);
   EXPECT_NE(MetaManager::THIS, nullptr);
