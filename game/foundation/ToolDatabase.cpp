@@ -1,6 +1,6 @@
 #include "game/foundation/ToolDatabase.h"
 
-std::function<float()> ToolDatabase::EconomyMultiplier;
+#include "game/foundation/GameManager.h"
 
 int ToolDatabase::ToolData::Required(float economyMultiplier) const {
   // Truncation toward zero of the single-precision product: 1.5 x 15 is 22, 0.333 x 100 is 33.
@@ -9,7 +9,7 @@ int ToolDatabase::ToolData::Required(float economyMultiplier) const {
 }
 
 int ToolDatabase::ToolData::Required() const {
-  return Required(EconomyMultiplier ? EconomyMultiplier() : 1.0f);
+  return Required(GameManager::CurrentRoomEconomyMultiplier());
 }
 
 void ToolDatabase::Load(const DataNode& root) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "game/foundation/DataReader.h"
@@ -22,7 +21,8 @@ class ToolDatabase {
     /// Resources needed to unlock the tool after this one: the integer part of
     /// `economyMultiplier` × `require`, multiplied in single precision.
     int Required(float economyMultiplier) const;
-    /// `Required` with the current age's economy multiplier (`ToolDatabase::EconomyMultiplier`).
+    /// `Required` with the current age's economy multiplier
+    /// (`GameManager::CurrentRoomEconomyMultiplier`, 1 before the game manager runs).
     int Required() const;
 
     template <class V>
@@ -40,10 +40,6 @@ class ToolDatabase {
 
   /// Rows indexed by the `ToolType` value.
   std::vector<ToolData> datas;
-
-  /// Supplies the current age's economy multiplier to `ToolData::Required()`; the game
-  /// manager installs it at start-up. Until then every age reads 1.
-  static std::function<float()> EconomyMultiplier;
 
   /// Reads {"rows": [...]}; errors go to the node's reader.
   void Load(const DataNode& root);
