@@ -48,6 +48,9 @@ void SafeArea::OnEnable() {
 
 void SafeArea::OnDisable() { std::erase(State().panels, this); }
 
+// Also here: a panel freed without its disable hook must never be laid out again.
+SafeArea::~SafeArea() { OnDisable(); }
+
 void SafeArea::UpdateSafeArea() {
   if (!Owner().ActiveInHierarchy()) return;
   const engine::ScreenRect area = engine::Screen::SafeArea();

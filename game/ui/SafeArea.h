@@ -21,6 +21,8 @@ class SafeArea : public engine::Component {
   static void OnBannerVisibilityChanged(float bannerHeight);
   static float BannerHeight();
 
+  ~SafeArea() override;
+
   /// Lays the panel out for the current banner; does nothing while it is inactive in the scene.
   void UpdateSafeArea();
 

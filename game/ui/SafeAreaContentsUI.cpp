@@ -12,6 +12,9 @@ void SafeAreaContentsUI::OnDestroy() {
   subscription_ = 0;
 }
 
+// Also here: a panel freed without its destroy hook must never be called again.
+SafeAreaContentsUI::~SafeAreaContentsUI() { OnDestroy(); }
+
 void SafeAreaContentsUI::Refresh(const engine::ScreenRect& safeArea) {
   const float width = static_cast<float>(engine::Screen::Width());
   const float height = static_cast<float>(engine::Screen::Height());

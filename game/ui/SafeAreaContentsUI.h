@@ -15,6 +15,8 @@ class SafeAreaContentsUI : public engine::Component {
   /// Anchors the panel to `safeArea` (pixels) on the current screen.
   void Refresh(const engine::ScreenRect& safeArea);
 
+  ~SafeAreaContentsUI() override;
+
  protected:
   void Awake() override;
   void OnDestroy() override;

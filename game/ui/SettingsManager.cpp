@@ -9,6 +9,8 @@
 #include "engine/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/AudioManager.h"
+#include "game/foundation/SFX.h"
 
 namespace {
 
@@ -31,6 +33,23 @@ SettingsState& State() {
 engine::Preferences& Preferences() {
   SettingsState& state = State();
   return state.services.preferences ? *state.services.preferences : state.memoryPreferences;
+}
+
+// Without an override, sound goes through the scene's audio manager (when there is one).
+void MuteAudio(bool muted) {
+  if (const auto& mute = State().services.muteAudio) {
+    mute(muted);
+  } else if (AudioManager* audio = AudioManager::THIS) {
+    audio->Mute(muted);
+  }
+}
+
+void PlayMenuClick() {
+  if (const auto& click = State().services.playMenuClick) {
+    click();
+  } else if (AudioManager* audio = AudioManager::THIS) {
+    audio->PlayOneShot(SFX::MenuClick);
+  }
 }
 
 bool Read(const char* key) { return Preferences().GetInt(key, 1) != 0; }
@@ -66,7 +85,7 @@ void SettingsManager::SetCanVibrate(bool value) { Store(kVibrate, value); }
 bool SettingsManager::CanSound() { return Read(kCanSound); }
 void SettingsManager::SetCanSound(bool value) {
   Store(kSound, value);
-  if (const auto& mute = State().services.muteAudio) mute(!value);
+  MuteAudio(!value);
 }
 
 bool SettingsManager::CanSfx() { return Read(kCanSfx); }
@@ -81,8 +100,12 @@ void SettingsManager::ApplySaved() {
     if (saved && !preferences.HasKey(flag.key)) preferences.SetInt(flag.key, saved->*flag.field ? 1 : 0);
     Mirror(flag, Read(flag.key));
   }
-  const Data data = Current();
-  if (const auto& mute = State().services.muteAudio) mute(!data.canSound);
+  if (AudioManager* audio = AudioManager::THIS) {
+    // The sound-effect player and the music ask the flags before every sound.
+    audio->canSfx = &SettingsManager::CanSfx;
+    audio->canSound = &SettingsManager::CanSound;
+  }
+  MuteAudio(!CanSound());
   if (SettingsManager* panel = Instance()) panel->ColourIcons();
 }
 
@@ -95,7 +118,7 @@ void SettingsManager::Vibrate(engine::HapticPreset preset) {
 
 void SettingsManager::ClickFeedback(engine::HapticPreset preset) {
   Vibrate(preset);
-  if (const auto& click = State().services.playMenuClick) click();
+  PlayMenuClick();
 }
 
 void SettingsManager::ToggleHaptic() {
@@ -159,6 +182,9 @@ void SettingsManager::Awake() {
 void SettingsManager::OnDestroy() {
   if (State().instance == this) State().instance = nullptr;
 }
+
+// Also here: a panel freed without its destroy hook must not be coloured later.
+SettingsManager::~SettingsManager() { OnDestroy(); }
 
 void SettingsManager::ColourIcons() {
   const std::pair<engine::Image*, bool> icons[] = {

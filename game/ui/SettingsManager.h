@@ -49,7 +49,8 @@ class SettingsManager : public engine::Component {
   static bool CanSfx();
   static void SetCanSfx(bool value);
   static Data Current();
-  /// Applies the saved flags once at boot: audio muted when sound is off, icons coloured.
+  /// Applies the saved flags once at boot: the AudioManager asks the flags before each sound,
+  /// audio is muted when sound is off, and the icons are coloured.
   static void ApplySaved();
 
   /// Plays `preset` when vibration is on.
@@ -82,6 +83,8 @@ class SettingsManager : public engine::Component {
   void ToggleSfx();
   /// Bound to the settings button: opens or closes the panel.
   void ToggleSettingsMask();
+
+  ~SettingsManager() override;
 
   /// The panel of the scene, or null.
   static SettingsManager* Instance();

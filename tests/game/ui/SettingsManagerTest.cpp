@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/AudioManager.h"
 #include "game/ui/SettingsManager.h"
 
 namespace {
@@ -136,6 +137,23 @@ TEST_F(Settings, TheSaveRecordFollowsTheFlagsAndSeedsAnEmptyStore) {
   SettingsManager::ApplySaved();
   EXPECT_FALSE(record.canSound);
   EXPECT_EQ(mutes_.back(), true);
+}
+
+TEST_F(Settings, TheAudioManagerAsksTheFlagsBeforeEachSound) {
+  engine::Scene scene;
+  auto& audio = scene.CreateObject("audio").AddComponent<AudioManager>();
+  AudioManager::THIS = &audio;
+  SettingsManager::Services services;  // no overrides: sound goes through the audio manager
+  services.preferences = preferences_.get();
+  SettingsManager::Configure(services);
+  SettingsManager::ApplySaved();
+  EXPECT_TRUE(audio.canSfx());
+  EXPECT_TRUE(audio.canSound());
+  SettingsManager::SetCanSfx(false);
+  SettingsManager::SetCanSound(false);
+  EXPECT_FALSE(audio.canSfx());
+  EXPECT_FALSE(audio.canSound());
+  AudioManager::THIS = nullptr;
 }
 
 TEST_F(Settings, TheSettingsButtonOpensAndClosesThePanel) {
