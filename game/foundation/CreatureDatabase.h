@@ -1,8 +1,8 @@
 #pragma once
-#include <string>
 #include <vector>
 
 #include "game/foundation/DataReader.h"
+#include "game/foundation/SFXGROUP.h"
 #include "game/units/CreatureType.h"
 
 // Authored row of every creature kind.
@@ -15,11 +15,11 @@ class CreatureDatabase {
     int capacity{10};
     int damage{3};
     /// Sound group played when it flees.
-    std::string panic{};
+    SFXGROUP panic{SFXGROUP::Default};
     /// Sound group played when hit.
-    std::string pain{};
+    SFXGROUP pain{SFXGROUP::Default};
     /// Sound group played when it dies.
-    std::string death{};
+    SFXGROUP death{SFXGROUP::Default};
     float walkSpeed{50.0f};
     int pickableCount{1};
     int fragmentCount{5};

@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include "game/foundation/SFX.h"
+#include "game/foundation/SFXGROUP.h"
+
 // The look and sound of one age's world: its name and year, ground and water, zone edge colours
 // and the sounds its resources make.
 struct LevelVisualData {
@@ -30,10 +33,10 @@ struct LevelVisualData {
   glm::vec4 alertedColors{1.0f};
   glm::vec4 normalColors{1.0f};
   glm::vec4 waterColor{1.0f};
-  /// Sound key played when a resource breaks.
-  std::string resourceBreak{};
+  /// Sound played when a resource breaks.
+  SFX resourceBreak{SFX::BoneBreak};
   /// Sound group played on each resource hit.
-  std::string resourceImpact{};
+  SFXGROUP resourceImpact{SFXGROUP::Default};
   float punchVolume{0.25f};
   bool alsoPlayBreak{false};
 

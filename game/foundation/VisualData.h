@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleRecipe.h"
 #include "game/foundation/ColorizerData.h"
 #include "game/foundation/EngineEnumNames.h"
+#include "game/foundation/Particle.h"
 
 // The game's shared look: colours, gradients, sprites, inline-icon and format strings, message
 // keys and haptic presets. Published once as `SSingleton<VisualData>::THIS` by `GameData::Init`.
@@ -141,7 +142,7 @@ struct VisualData {
   /// Localisation key of each tool's name, by `ToolType`.
   std::vector<std::string> toolNames{};
   /// Particle keys of hit effects per group.
-  std::vector<std::string> groupParticles{};
+  std::vector<Particle> groupParticles{};
 
   /// The inline icon of age `level`'s resource, used after amounts in texts; the level is
   /// clamped into the authored ages.

@@ -181,6 +181,8 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
        "content/data/HouseDatabase.json: rows[2].minToolType: the age must start with the previous age's maximum Tool10"},
       {"data/ResourceDatabase.json", "/rows/4/requiredTool", "Tool99",
        "content/data/ResourceDatabase.json: rows[4].requiredTool: unknown name 'Tool99'"},
+      {"data/CreatureDatabase.json", "/rows/0/panic", "DinoPanik",
+       "content/data/CreatureDatabase.json: rows[0].panic: unknown name 'DinoPanik'"},
       {"levels/Level2.json", "/roomData/roomType", 12, "content/levels/Level2.json: roomData: does not fit"},
       {"GameData.json", "/levels/1", "../outside.json", "content/GameData.json: levels[1]: expected a relative path"},
       {"data/UnitRules.json", "/rows/18", nullptr, "content/data/UnitRules.json: rows[18]: expected an object"},
