@@ -4,6 +4,7 @@
 #include "game/foundation/DVR.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
@@ -33,7 +34,11 @@ GameHost::GameHost(engine::DataFolder folder, engine::Services services)
 GameHost::~GameHost() {
   // The scene's components hold pointers to the services, the saves and the data: they go first.
   scene_.reset();
-  // The tunable values must not keep reading a store that goes away with the services.
+  // Nothing published may keep pointing at what goes away with the host: the save manager, the
+  // game data (and the visual data inside it) and the services' store of tunable values.
+  if (Singleton<SaveManagerCore>::THIS == saves_.get()) Singleton<SaveManagerCore>::THIS = nullptr;
+  if (data_ && SSingleton<GameData>::THIS == data_.get()) SSingleton<GameData>::THIS = nullptr;
+  if (data_ && SSingleton<VisualData>::THIS == &data_->gameVisualData) SSingleton<VisualData>::THIS = nullptr;
   if (services_.publisher && &DVR::Store() == &services_.publisher->RemoteConfig()) DVR::UseStore(nullptr);
 }
 

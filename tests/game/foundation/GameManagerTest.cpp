@@ -79,6 +79,12 @@ TEST_F(Boot, PublishesEveryManagerAndHandsOutTheSavedRecordsBeforeTheFirstFrame)
   EXPECT_EQ(MissionManager::THIS->SavedData, &Save().missionData);
   EXPECT_EQ(AnalyticsManager::THIS->SavedData(), &Save().analyticsData);
   EXPECT_EQ(host->GetScene().GetTime().FrameCount(), 0u);
+
+  host.reset();  // a closed game leaves nothing published behind
+  EXPECT_EQ(GameManager::THIS, nullptr);
+  EXPECT_EQ(Singleton<SaveManagerCore>::THIS, nullptr);
+  EXPECT_EQ(SSingleton<GameData>::THIS, nullptr);
+  EXPECT_EQ(World::THIS, nullptr);
 }
 
 TEST_F(Boot, FirstLaunchBuildsTheCinematicAndNothingElse) {
