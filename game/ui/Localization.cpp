@@ -40,7 +40,22 @@ namespace {
 struct Placeholder {
   std::size_t index;
   std::size_t close;
+  std::string_view format;
 };
+
+// "1234567" -> "1,234,567"; anything but an optionally signed run of digits is left alone.
+std::string Grouped(std::string_view number) {
+  const std::size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
+  if (start == number.size() || number.find_first_not_of("0123456789", start) != std::string_view::npos)
+    return std::string(number);
+  std::string out(number.substr(0, start));
+  const std::size_t digits = number.size() - start;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (i > 0 && (digits - i) % 3 == 0) out += ',';
+    out += number[start + i];
+  }
+  return out;
+}
 
 std::optional<Placeholder> ReadPlaceholder(std::string_view text, std::size_t open) {
   std::size_t at = open + 1;
@@ -53,12 +68,15 @@ std::optional<Placeholder> ReadPlaceholder(std::string_view text, std::size_t op
     ++at;
   }
   if (at == digitsStart || at >= text.size()) return std::nullopt;
+  std::string_view format;
   if (text[at] == ':') {
+    const std::size_t formatStart = at + 1;
     while (at < text.size() && text[at] != '}' && text[at] != '{') ++at;
     if (at >= text.size() || text[at] != '}') return std::nullopt;
+    format = text.substr(formatStart, at - formatStart);
   }
   if (text[at] != '}') return std::nullopt;
-  return Placeholder{index, at};
+  return Placeholder{index, at, format};
 }
 
 }  // namespace
@@ -76,7 +94,8 @@ std::string Localization::Format(std::string_view text, std::span<const std::str
     }
     if (c == '{') {
       if (const auto placeholder = ReadPlaceholder(text, at); placeholder && placeholder->index < args.size()) {
-        out += args[placeholder->index];
+        const std::string& arg = args[placeholder->index];
+        out += placeholder->format.find(',') != std::string_view::npos ? Grouped(arg) : arg;
         at = placeholder->close + 1;
         continue;
       }

@@ -22,6 +22,8 @@ class Localization {
   const std::string* Find(std::string_view key) const;
 
   /// `text` with each "{n}" (or "{n:format}") replaced by args[n]; "{{" and "}}" give one brace.
+  /// A format with a comma ("{0:#,##0}") groups the thousands of a whole-number argument with
+  /// commas; any other format leaves the argument as it is.
   /// A placeholder whose index has no argument, and a brace that opens or closes nothing, stay in
   /// the text as written: a translation slip shows up on screen instead of stopping the game.
   static std::string Format(std::string_view text, std::span<const std::string> args);

@@ -119,7 +119,11 @@ TEST_F(LanguageFolder, GetTextFillsPlaceholdersAndLeavesEverythingElseAsWritten)
       {"busy", {}, "{0} of {1}: {2}"},
       {"brace", {"x"}, "{x} and x {"},              // not a placeholder, and a stray brace
       {"escaped", {"7"}, "{0} is 7"},
-      {"spec", {"1,500"}, "1,500 gold"},           // the caller formats the number
+      {"spec", {"1500"}, "1,500 gold"},            // a comma in the format groups thousands
+      {"spec", {"-1234567"}, "-1,234,567 gold"},
+      {"spec", {"999"}, "999 gold"},
+      {"spec", {"12.5"}, "12.5 gold"},             // only whole numbers are grouped
+      {"spec", {"many"}, "many gold"},
       {"missing", {"1", "2"}, "missing"},           // a key without an entry, unformatted
       {"missing {0}", {"1"}, "missing {0}"},
       {"notText", {}, "notText"},                   // a skipped entry is a missing one
