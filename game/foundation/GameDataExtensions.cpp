@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "game/foundation/SSingleton.h"
+#include "game/ui/LocalizationLanguage.h"
 
 namespace {
 
@@ -132,4 +133,8 @@ std::string GameDataExtensions::Time2AgeName(int time,
     return "-" + std::to_string(-static_cast<long long>(time)) + " " + localize("gongyuanqian");
   }
   return std::to_string(time) + " " + localize("gongyuanhou");
+}
+
+std::string GameDataExtensions::Time2AgeName(int time) {
+  return Time2AgeName(time, [](std::string_view key) { return LocalizationLanguage::THIS().GetText(key); });
 }

@@ -51,4 +51,6 @@ class GameDataExtensions {
   /// "-10000 <before the era>" for negative years, "0 <of the era>" otherwise; the era words are
   /// the localised texts of "gongyuanqian" and "gongyuanhou".
   static std::string Time2AgeName(int time, const std::function<std::string(std::string_view key)>& localize);
+  /// The same in the game's current language.
+  static std::string Time2AgeName(int time);
 };

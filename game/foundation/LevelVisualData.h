@@ -43,6 +43,8 @@ struct LevelVisualData {
   /// The age's year as shown on signs: "-3000 <BC>" or "1200 <AD>", the era texts localised
   /// through `localize`.
   std::string AgeTime(const std::function<std::string(std::string_view key)>& localize) const;
+  /// The same in the game's current language.
+  std::string AgeTime() const;
 
   template <class V>
   void Fields(V& v) {

@@ -147,10 +147,16 @@ struct VisualData {
   /// The inline icon of age `level`'s resource, used after amounts in texts; the level is
   /// clamped into the authored ages.
   std::string_view GlobalIconInser(int level) const;
+  /// The same for the current age, from the published visual data ("" before it is published).
+  static std::string_view GlobalIconInser();
   /// The pickable type of age `level` (its integer value, level − 1).
   static int GlobalPickable(int level) { return level - 1; }
+  /// The pickable type of the current age.
+  static int GlobalPickable();
   /// The fragment type of age `level` (its integer value; Fragment0 belongs to age 1).
   static int GlobalFragment(int level) { return level; }
+  /// The fragment type of the current age.
+  static int GlobalFragment();
 
   template <class V>
   void Fields(V& v) {
