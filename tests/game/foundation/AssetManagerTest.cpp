@@ -80,3 +80,30 @@ TEST_F(AssetFixture, SpecialParticlesAreFreshInstancesRefundedOneByOne) {
 }
 
 }  // namespace
+
+#include "game/foundation/PoolableAssets.h"
+
+namespace {
+
+class IconBank : public EnumerableAssetPool<IconBank, engine::SpriteAsset> {};
+
+TEST_F(AssetFixture, EnumerableAssetPoolsReleaseTheirLateEntriesOnly) {
+  IconBank& bank = scene.CreateObject("IconBank").AddComponent<IconBank>();
+  bank.datas.resize(2);
+  bank.datas[0].asset.assetReference = "age/1";
+  bank.datas[1].asset.assetReference = "res/1";
+  bank.datas[1].lateLoad = true;
+  Sprite got;
+  bank.Get(1, [&](Sprite s) { got = s; });
+  bank.Get(0, nullptr);
+  Frames(2);
+  ASSERT_NE(got, nullptr);
+  bank.CleanLate();
+  EXPECT_NE(bank.datas[0].asset.Asset(), nullptr);
+  EXPECT_EQ(bank.datas[1].asset.Asset(), nullptr);
+  Sprite none = got;
+  bank.Get(5, [&](Sprite s) { none = s; });  // no such entry
+  EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace
