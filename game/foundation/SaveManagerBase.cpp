@@ -61,7 +61,9 @@ void SaveManagerBase::PrepareFolder() {
   const std::string defaultText = defaultDirectory_.string();
   if (!preferred.empty() && preferred != defaultText) {
     const fs::path old(preferred);
-    if (old.is_absolute() && Files::IsDirectory(old)) {
+    std::error_code ec;
+    const bool same = fs::equivalent(old, defaultDirectory_, ec);  // the default, spelt differently
+    if (!same && old.is_absolute() && Files::IsDirectory(old)) {
       if (!LooksLikeSaveFolder(old)) {
         Log::Warning("SaveManager: ", old.string(), " holds more than save files; it is left where it is");
       } else if (engine::FileResult moved = Files::MoveDirectory(old, defaultDirectory_); !moved) {
