@@ -4,7 +4,7 @@
 // A record class registers once, with its concrete type name, its base class and its saved fields
 // in order:
 //
-//   Record<Room::RoomData, Zoner::ZoneData>("Room.RoomData")
+//   Record<RoomData, ZoneData>("Room.RoomData")
 //       .Field("roomType", &RoomData::roomType)
 //       .Ref("buildings", &RoomData::buildings)
 //       .Field("subCurrent", &RoomData::subCurrent);
@@ -21,7 +21,7 @@
 // not fit — wrong JSON kind, number out of range, unknown type name, id missing from the table,
 // a type that is not the field's class or a subclass of it, a reference cycle — fails the whole
 // read with a message naming the path inside the file ("$refs[3].buildings[1]: ...").
-// Nothing is thrown and no input can crash the reader.
+// No exception leaves the reader and no input can crash it (a fuzz target holds it to that).
 #include <cmath>
 #include <cstdint>
 #include <limits>
