@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -132,17 +132,19 @@ TEST_F(LanguageFolder, GetTextFillsPlaceholdersAndLeavesEverythingElseAsWritten)
   EXPECT_TRUE(quiet.Contains("language.notText"));
 }
 
+// A process locale that writes 1234.5 as "1.234,5".
+struct DecimalComma : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
 TEST_F(LanguageFolder, NumbersAreWrittenTheSameInEveryProcessLocale) {
   const LocalizationLanguage texts = Load(Language::English);
-  const std::string before = texts.GetText("jiage", 1234.5, 1000000);
-  // A locale with a decimal comma, when the machine has one; the text must not change.
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous ? previous : "C";
-  const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
-  const std::string after = texts.GetText("jiage", 1234.5, 1000000);
-  std::setlocale(LC_ALL, saved.c_str());
-  EXPECT_EQ(before, "1234.5 coins for 1000000 items");
-  EXPECT_EQ(after, before) << (switched ? "under a decimal-comma locale" : "no other locale installed");
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
+  const std::string text = texts.GetText("jiage", 1234.5, 1000000);
+  std::locale::global(previous);
+  EXPECT_EQ(text, "1234.5 coins for 1000000 items");
 }
 
 TEST_F(LanguageFolder, AMissingOrBrokenFileShowsTheKeys) {
