@@ -67,4 +67,11 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   return found == byName_.end() ? nullptr : found->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> all;
+  all.reserve(byName_.size());
+  for (const auto& [name, info] : byName_) all.push_back(info);
+  return all;
+}
+
 }  // namespace engine::serialization

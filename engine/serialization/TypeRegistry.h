@@ -60,6 +60,8 @@ class TypeRegistry {
   TypeInfo& Add(std::string_view name, std::type_index type, bool* added = nullptr);
   const TypeInfo* Find(std::type_index type) const;
   const TypeInfo* Find(std::string_view name) const;
+  /// Every registered class, by name.
+  std::vector<const TypeInfo*> All() const;
 
  private:
   std::map<std::type_index, std::unique_ptr<TypeInfo>> byType_;

@@ -179,3 +179,30 @@ TEST_F(SaveRecordsTest, TheSampleFilesOfTheFuzzSeedsLoad) {
   EXPECT_EQ(world.worldData->unitDatas.size(), 9u);
 }
 }  // namespace
+
+namespace {
+// Every record class, made fresh, writes and reads back to the same text: a field of a class that
+// was never registered, or a base registered after its subclass, fails here before any save does.
+TEST_F(SaveRecordsTest, EveryRecordClassRoundTripsFromItsDefaults) {
+  int records = 0;
+  for (const es::TypeInfo* type : es::TypeRegistry::Instance().All()) {
+    if (type->create == nullptr || type->name.rfind("Test.", 0) == 0) continue;
+    SCOPED_TRACE(type->name);
+    ++records;
+    std::shared_ptr<void> object = type->create();
+    std::string error;
+    const std::string text = es::WriteRoot(*type, object.get(), &error);
+    ASSERT_FALSE(text.empty()) << error;
+    std::shared_ptr<void> back = type->create();
+    es::ReadResult read = es::ReadRoot(text, *type, back.get());
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(es::WriteRoot(*type, back.get(), nullptr), text);
+  }
+  EXPECT_GT(records, 0);
+  for (const char* name : {"Minion.MinionData", "Farm.FarmData", "Room.RoomData", "Player.PlayerData"}) {
+    const es::TypeInfo* type = es::TypeRegistry::Instance().Find(std::string_view(name));
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_TRUE(type->IsA(*es::TypeRegistry::Instance().Find(std::string_view("Unit.Data")))) << name;
+  }
+}
+}  // namespace
