@@ -9,7 +9,7 @@ namespace {
 
 using Sprite = std::shared_ptr<const engine::SpriteAsset>;
 
-struct AssetFixture : ::testing::Test {
+struct AssetManagerFixture : ::testing::Test {
   engine::ScopedLogCapture logs;
   engine::TemplateRegistry registry;
   engine::Scene scene;
@@ -32,7 +32,7 @@ struct AssetFixture : ::testing::Test {
   }
 };
 
-TEST_F(AssetFixture, SpriteRequestsClampTheirIndexAndShareOneLoad) {
+TEST_F(AssetManagerFixture, SpriteRequestsClampTheirIndexAndShareOneLoad) {
   Sprite last, first, again;
   EXPECT_TRUE(AssetManagerExtensions::ToolSprite(ToolType::Tool25, [&](Sprite s) { last = s; }));
   assets.RequestToolSprite(ToolType::Tool2, [&](Sprite s) { again = s; });
@@ -45,7 +45,7 @@ TEST_F(AssetFixture, SpriteRequestsClampTheirIndexAndShareOneLoad) {
   EXPECT_EQ(loader.ProductionCount("tool/2"), 1);
 }
 
-TEST_F(AssetFixture, CleanUpReleasesResourceAndToolSpritesOnly) {
+TEST_F(AssetManagerFixture, CleanUpReleasesResourceAndToolSpritesOnly) {
   for (int i = 0; i < 2; ++i) {
     assets.RequestToolSprite(ToolType::Tool1, nullptr);
     assets.RequestResourceSprite(0, nullptr);
@@ -61,7 +61,7 @@ TEST_F(AssetFixture, CleanUpReleasesResourceAndToolSpritesOnly) {
   EXPECT_TRUE(atOnce);
 }
 
-TEST_F(AssetFixture, SpecialParticlesAreFreshInstancesRefundedOneByOne) {
+TEST_F(AssetManagerFixture, SpecialParticlesAreFreshInstancesRefundedOneByOne) {
   engine::GameObject* flame = nullptr;
   engine::GameObject* missing = reinterpret_cast<engine::GameObject*>(1);
   engine::CancelAction cancelled = assets.RequestRvParticle(SpecialType::Fever, [](engine::GameObject*) { FAIL(); });
@@ -87,7 +87,7 @@ namespace {
 
 class IconBank : public EnumerableAssetPool<IconBank, engine::SpriteAsset> {};
 
-TEST_F(AssetFixture, EnumerableAssetPoolsReleaseTheirLateEntriesOnly) {
+TEST_F(AssetManagerFixture, EnumerableAssetPoolsReleaseTheirLateEntriesOnly) {
   IconBank& bank = scene.CreateObject("IconBank").AddComponent<IconBank>();
   bank.datas.resize(2);
   bank.datas[0].asset.assetReference = "age/1";

@@ -19,7 +19,7 @@ class Tag : public engine::Component {};
 
 // A scene with a pool manager over three entries: a resident unit pool, a late-loaded room model
 // and a late-loaded model whose template fails to load. Loads complete two frames after the ask.
-struct PoolFixture : ::testing::Test {
+struct PoolManagerFixture : ::testing::Test {
   engine::ScopedLogCapture logs;
   engine::TemplateRegistry registry;
   engine::Scene scene;
@@ -47,7 +47,7 @@ struct PoolFixture : ::testing::Test {
   }
 };
 
-TEST_F(PoolFixture, TwoAsyncRequestsShareOneLoadAndEachGetsItsOwnClone) {
+TEST_F(PoolManagerFixture, TwoAsyncRequestsShareOneLoadAndEachGetsItsOwnClone) {
   std::vector<GameObject*> got;
   engine::CancelAction first = PoolManager::SpawnAsync(Pool::Room3, nullptr, [&](GameObject* c) { got.push_back(c); });
   engine::CancelAction second = PoolManager::SpawnAsync(Pool::Room3, nullptr, [&](GameObject* c) { got.push_back(c); });
@@ -67,7 +67,7 @@ TEST_F(PoolFixture, TwoAsyncRequestsShareOneLoadAndEachGetsItsOwnClone) {
   EXPECT_TRUE(atOnce);
 }
 
-TEST_F(PoolFixture, ACancelledRequestNeverCallsBackButTheTemplateStays) {
+TEST_F(PoolManagerFixture, ACancelledRequestNeverCallsBackButTheTemplateStays) {
   bool called = false;
   engine::CancelAction cancel = PoolManager::SpawnAsync(Pool::Room3, nullptr, [&](GameObject*) { called = true; });
   cancel();
@@ -78,7 +78,7 @@ TEST_F(PoolFixture, ACancelledRequestNeverCallsBackButTheTemplateStays) {
   cancel();  // again, after the fact: nothing
 }
 
-TEST_F(PoolFixture, AFailedLoadDeliversNoneToEveryWaiterAndLaterSpawnsFailCleanly) {
+TEST_F(PoolManagerFixture, AFailedLoadDeliversNoneToEveryWaiterAndLaterSpawnsFailCleanly) {
   int nones = 0;
   for (int i = 0; i < 2; ++i)
     PoolManager::SpawnAsync(Pool::Dragon1, nullptr, [&](GameObject* c) { nones += c == nullptr ? 1 : 100; });
@@ -95,7 +95,7 @@ TEST_F(PoolFixture, AFailedLoadDeliversNoneToEveryWaiterAndLaterSpawnsFailCleanl
   EXPECT_EQ(loader.ProductionCount("models/dragon1"), 2);
 }
 
-TEST_F(PoolFixture, CleanNonPersistentsDestroysOnlyLateLoadedPools) {
+TEST_F(PoolManagerFixture, CleanNonPersistentsDestroysOnlyLateLoadedPools) {
   GameObject* unit = PoolManager::Spawn(Pool::Minion);  // resident: no load needed
   ASSERT_NE(unit, nullptr);
   EXPECT_NE(unit->GetComponent<Tag>(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(PoolFixture, CleanNonPersistentsDestroysOnlyLateLoadedPools) {
   EXPECT_EQ(PoolManager::Spawn(Pool::Minion), unit);  // the same clone, reused
 }
 
-TEST_F(PoolFixture, ReturnsTwiceOrToTheWrongPoolAreIgnored) {
+TEST_F(PoolManagerFixture, ReturnsTwiceOrToTheWrongPoolAreIgnored) {
   GameObject* unit = PoolManager::Spawn(Pool::Minion);
   GameObject* room = PoolManager::Spawn(Pool::Room3);  // not loaded yet
   EXPECT_EQ(room, nullptr);
@@ -139,7 +139,7 @@ TEST_F(PoolFixture, ReturnsTwiceOrToTheWrongPoolAreIgnored) {
   EXPECT_TRUE(logs.Contains("does not belong"));
 }
 
-TEST_F(PoolFixture, AParentDestroyedBeforeTheLoadEndsGetsNothing) {
+TEST_F(PoolManagerFixture, AParentDestroyedBeforeTheLoadEndsGetsNothing) {
   GameObject& parent = scene.CreateObject("parent");
   bool called = false;
   GameObject* got = &parent;
@@ -154,7 +154,7 @@ TEST_F(PoolFixture, AParentDestroyedBeforeTheLoadEndsGetsNothing) {
   EXPECT_EQ(pools.LiveCount(Pool::Room3), 0);
 }
 
-TEST_F(PoolFixture, WarmUpTypedSpawnsAndInstancesOutsideThePools) {
+TEST_F(PoolManagerFixture, WarmUpTypedSpawnsAndInstancesOutsideThePools) {
   bool warmed = false;
   PoolManager::WarmUp(Pool::Room3, [&] { warmed = true; });
   Frames(3);
@@ -173,7 +173,7 @@ TEST_F(PoolFixture, WarmUpTypedSpawnsAndInstancesOutsideThePools) {
   EXPECT_EQ(house->Owner().Parent(), nullptr);
 }
 
-TEST_F(PoolFixture, AnEntryListThatMovesWhileALoadRunsKeepsTheLoad) {
+TEST_F(PoolManagerFixture, AnEntryListThatMovesWhileALoadRunsKeepsTheLoad) {
   GameObject* got = nullptr;
   PoolManager::SpawnAsync(Pool::Room3, nullptr, [&](GameObject* c) { got = c; });
   pools.poolDatas.reserve(pools.poolDatas.capacity() * 2);  // every entry moves
@@ -184,7 +184,7 @@ TEST_F(PoolFixture, AnEntryListThatMovesWhileALoadRunsKeepsTheLoad) {
   EXPECT_EQ(loader.ResidentCount(), 0u);  // the moved entry still owned the load and released it
 }
 
-TEST_F(PoolFixture, PoolKeysByNameOrEnumerationValue) {
+TEST_F(PoolManagerFixture, PoolKeysByNameOrEnumerationValue) {
   EXPECT_EQ(PoolManagerExtensions::Parse2PoolKey("room3"), Pool::Room3);
   EXPECT_EQ(static_cast<int>(*PoolManagerExtensions::Parse2PoolKey("ROOM3")), 68);
   EXPECT_EQ(PoolManagerExtensions::Parse2PoolKey(RoomType::Room3), Pool::Room3);
@@ -193,7 +193,7 @@ TEST_F(PoolFixture, PoolKeysByNameOrEnumerationValue) {
   EXPECT_TRUE(logs.Contains("no pool is named 'Roomm3'"));
 }
 
-TEST_F(PoolFixture, ChecksReportAuthoringGaps) {
+TEST_F(PoolManagerFixture, ChecksReportAuthoringGaps) {
   // The fixture authors three entries; every other key lacks a template and a key.
   const std::vector<std::string> problems = PoolManager::Check();
   EXPECT_EQ(problems.size(), static_cast<std::size_t>(PoolCount - 3));
