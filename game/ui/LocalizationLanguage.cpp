@@ -1,5 +1,6 @@
 #include "game/ui/LocalizationLanguage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Files.h"
@@ -17,13 +18,13 @@ std::optional<LocalizationLanguage::Language>& Override() {
   return language;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
+// Locale names and options are ASCII: letters compare without case, whatever the process locale.
+bool SameLetter(char a, char b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a) == lower(b);
 }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return std::ranges::equal(a, b, SameLetter); }
 
 }  // namespace
 
@@ -46,9 +47,8 @@ void LocalizationLanguage::SetLanguageOverride(std::optional<Language> language)
 }
 
 std::optional<LocalizationLanguage::Language> LocalizationLanguage::ParseLanguageOption(std::string_view option) {
-  const std::string lower = Lower(option);
-  if (lower == "zh") return Language::Chinese;
-  if (lower == "en") return Language::English;
+  if (EqualsIgnoringCase(option, "zh")) return Language::Chinese;
+  if (EqualsIgnoringCase(option, "en")) return Language::English;
   return std::nullopt;
 }
 
@@ -57,10 +57,8 @@ const char* LocalizationLanguage::Code(Language language) {
 }
 
 bool LocalizationLanguage::LanguageNameIsChinese(std::string_view name) {
-  const std::string lower = Lower(name);
-  const std::size_t end = lower.find_first_of("_-.@");
-  if (lower.substr(0, end) == "zh") return true;
-  return lower.find("chinese") != std::string::npos;
+  if (EqualsIgnoringCase(name.substr(0, name.find_first_of("_-.@")), "zh")) return true;
+  return !std::ranges::search(name, std::string_view("chinese"), SameLetter).empty();
 }
 
 bool LocalizationLanguage::LocaleIsChinese(const EnvironmentReader& environment) {
