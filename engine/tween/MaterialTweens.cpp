@@ -4,20 +4,26 @@
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
+namespace {
+
+std::function<glm::vec4()> ReadColor(std::weak_ptr<Material> weak, std::string property) {
+  return [weak = std::move(weak), property = std::move(property)] {
+    auto m = weak.lock();
+    return m ? m->GetColor(property) : glm::vec4(1.0f);
+  };
+}
+
+std::function<void(glm::vec4)> WriteColor(std::weak_ptr<Material> weak, std::string property) {
+  return [weak = std::move(weak), property = std::move(property)](glm::vec4 c) {
+    if (auto m = weak.lock()) m->SetColor(property, c);
+  };
+}
+
+}  // namespace
 
 TweenHandle TweenManager::MaterialColor(const std::shared_ptr<Material>& material, std::string property, glm::vec4 to,
                                         float duration) {
-  const std::weak_ptr<Material> weak = material;
-  return To<glm::vec4>(
-             [weak, property] {
-               auto m = weak.lock();
-               return m ? m->GetColor(property) : glm::vec4(1.0f);
-             },
-             [weak, property](glm::vec4 c) {
-               if (auto m = weak.lock()) m->SetColor(property, c);
-             },
-             to, duration)
-      .SetTarget(material);
+  return To<glm::vec4>(ReadColor(material, property), WriteColor(material, property), to, duration).SetTarget(material);
 }
 
 TweenHandle TweenManager::MaterialFloat(const std::shared_ptr<Material>& material, std::string property, float to,
@@ -37,17 +43,7 @@ TweenHandle TweenManager::MaterialFloat(const std::shared_ptr<Material>& materia
 
 TweenHandle TweenManager::MaterialFade(const std::shared_ptr<Material>& material, std::string property, float alpha,
                                        float duration) {
-  const std::weak_ptr<Material> weak = material;
-  return Fade(
-             [weak, property] {
-               auto m = weak.lock();
-               return m ? m->GetColor(property) : glm::vec4(1.0f);
-             },
-             [weak, property](glm::vec4 c) {
-               if (auto m = weak.lock()) m->SetColor(property, c);
-             },
-             alpha, duration)
-      .SetTarget(material);
+  return Fade(ReadColor(material, property), WriteColor(material, property), alpha, duration).SetTarget(material);
 }
 
 }  // namespace engine

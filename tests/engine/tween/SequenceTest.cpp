@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/TweenManager.h"
+#include "TweenTestSupport.h"
 
 namespace {
 
@@ -14,19 +15,8 @@ using engine::TweenHandle;
 using engine::TweenManager;
 using engine::UpdateLoop;
 
-struct Box {
-  float value = 0.0f;
-  std::function<float()> Get() {
-    return [this] { return value; };
-  }
-  std::function<void(float)> Set() {
-    return [this](float v) { value = v; };
-  }
-};
-
-void Step(TweenManager& tweens, float seconds, int frames = 1) {
-  for (int i = 0; i < frames; ++i) tweens.Update(UpdateLoop::Normal, seconds, seconds);
-}
+using tween_test::Box;
+using tween_test::Step;
 
 TweenHandle Linear(TweenManager& tweens, Box& box, float to, float duration) {
   return tweens.To<float>(box.Get(), box.Set(), to, duration).SetEase(Ease::Linear);

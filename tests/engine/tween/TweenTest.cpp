@@ -8,6 +8,7 @@
 
 #include "engine/Scene.h"
 #include "engine/TweenManager.h"
+#include "TweenTestSupport.h"
 #include "engine/render/Material.h"
 
 namespace {
@@ -18,20 +19,8 @@ using engine::TweenHandle;
 using engine::TweenManager;
 using engine::UpdateLoop;
 
-// A float the tests tween, with its accessors.
-struct Box {
-  float value = 0.0f;
-  std::function<float()> Get() {
-    return [this] { return value; };
-  }
-  std::function<void(float)> Set() {
-    return [this](float v) { value = v; };
-  }
-};
-
-void Step(TweenManager& tweens, float seconds, int frames = 1) {
-  for (int i = 0; i < frames; ++i) tweens.Update(UpdateLoop::Normal, seconds, seconds);
-}
+using tween_test::Box;
+using tween_test::Step;
 
 TEST(Tween, ValueReachesItsEndExactlyAndCompletesOnce) {
   TweenManager tweens;
