@@ -17,10 +17,41 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 
 namespace {
+// Walks the hero with the joystick (drag anywhere, or arrows/WASD) and draws the stick where the
+// finger went down.
+class ShowcaseDriver : public Component {
+ public:
+  GameObject* hero = nullptr;
+  RectTransform* base = nullptr;
+  RectTransform* knob = nullptr;
+
+ protected:
+  void Update() override {
+    auto* input = GetScene().GetSystem<InputSystem>();
+    if (!input || !base || !knob) return;
+    const VirtualJoystick& stick = input->Joystick();
+    base->Owner().SetActive(stick.Pressed());
+    const Canvas* canvas = base->GetCanvas();
+    const float unit = canvas && canvas->ScaleFactor() > 0.0f ? 1.0f / canvas->ScaleFactor() : 1.0f;
+    base->SetAnchoredPosition(stick.Origin() * unit);
+    base->SetSizeDelta(glm::vec2(stick.Radius() * 2.0f * unit));
+    knob->SetAnchoredPosition((stick.Knob() - stick.Origin()) * unit);
+    const glm::vec2 d = stick.Direction();
+    if (hero && glm::length(d) > 0.05f) {
+      // Screen up is +z on the ground; the model faces -z.
+      Transform& t = hero->GetTransform();
+      t.SetPosition(t.Position() + glm::vec3(d.x, 0.0f, d.y) * 5.0f * GetTime().DeltaTime());
+      t.SetEulerAngles({0.0f, glm::degrees(std::atan2(-d.x, -d.y)), 0.0f});
+    }
+  }
+};
+
 GameObject& UiObject(Scene& scene, const std::string& name, GameObject& parent) {
   GameObject& o = scene.CreateObject(name, &parent);
   o.AddComponent<RectTransform>();
@@ -87,6 +118,39 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
       }
   }
 
+  GameObject* hero = nullptr;
+  GameObject* creature = nullptr;
+  for (GameObject* m : out.models) {
+    if (m->Name() == "Hero") hero = m;
+    if (m->Name() == "Creature2") creature = m;
+  }
+
+  // Inline icons: a drawn coin, and a star taken from the typeface when it has one.
+  if (auto* ui = scene.GetSystem<UiSystem>()) {
+    ui->RegisterIcon("coin", Sprite::Disc(24, {255, 202, 40, 255}));
+    if (auto star = ui->DefaultFont().GlyphBitmap(U'\u2605', 48)) ui->RegisterIcon("star", Sprite::Whole(star));
+  }
+
+  // A world-space bar over the creature, turned to face the camera.
+  if (creature) {
+    glm::vec3 anchor(0.0f, 2.0f, 0.0f);
+    models.Anchor("Creature2", "bar", anchor);
+    GameObject& barCanvas = scene.CreateObject("Creature bar", creature);
+    barCanvas.AddComponent<RectTransform>().SetSizeDelta({140.0f, 22.0f});
+    barCanvas.AddComponent<Canvas>().SetMode(Canvas::RenderMode::World);
+    barCanvas.GetTransform().SetLocalPosition(anchor);
+    barCanvas.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    barCanvas.GetTransform().SetRotation(cam.GetTransform().Rotation());
+    auto& back = barCanvas.AddComponent<Image>();
+    back.SetColor({0.1f, 0.1f, 0.1f, 0.85f});
+    GameObject& fill = UiObject(scene, "Health", barCanvas);
+    fill.GetComponent<RectTransform>()->Stretch(3.0f);
+    auto& health = fill.AddComponent<Image>();
+    health.SetType(Image::Type::Filled);
+    health.SetFillAmount(0.6f);
+    health.SetColor({0.9f, 0.2f, 0.2f, 1.0f});
+  }
+
   // The UI: a panel at the top with a title in both languages, a progress bar, a ring and a button.
   GameObject& root = scene.CreateObject("Canvas");
   root.AddComponent<RectTransform>();
@@ -118,7 +182,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
   GameObject& en = UiObject(scene, "Title en", panel);
   en.GetComponent<RectTransform>()->SetSizeDelta({0.0f, 72.0f});
   out.english = &en.AddComponent<Text>();
-  out.english->SetText("Stone Age: gather <color=#9ccc65>wood</color> and <color=#b0bec5>stone</color>");
+  out.english->SetText("Stone Age: gather <color=#9ccc65>wood</color> and <color=#b0bec5>stone</color> <icon=coin>");
   out.english->SetFontSize(46.0f);
   out.english->SetAlignment(TextAnchor::MiddleCenter);
 
@@ -152,7 +216,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
   GameObject& label = UiObject(scene, "Label", buttonObject);
   label.GetComponent<RectTransform>()->Stretch();
   auto& labelText = label.AddComponent<Text>();
-  labelText.SetText("开始 Start");
+  labelText.SetText("<icon=star> 开始 Start");
   labelText.SetFontSize(48.0f);
   labelText.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
   labelText.SetOutline(true, {0.45f, 0.2f, 0.0f, 1.0f}, 2.0f);
@@ -166,6 +230,27 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
   out.ring->SetFillOrigin(2);
   out.ring->SetFillAmount(0.7f);
   out.ring->SetColor({0.3f, 0.75f, 1.0f, 0.9f});
+
+  // The on-screen joystick, shown while a press steers.
+  GameObject& stickBase = UiObject(scene, "Joystick", root);
+  auto* baseRect = stickBase.GetComponent<RectTransform>();
+  baseRect->Place({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  auto& baseImage = stickBase.AddComponent<Image>();
+  baseImage.SetSprite(Sprite::Disc(64));
+  baseImage.SetColor({1.0f, 1.0f, 1.0f, 0.25f});
+  baseImage.SetRaycastTarget(false);
+  GameObject& stickKnob = UiObject(scene, "Knob", stickBase);
+  auto* knobRect = stickKnob.GetComponent<RectTransform>();
+  knobRect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
+  auto& knobImage = stickKnob.AddComponent<Image>();
+  knobImage.SetSprite(Sprite::Disc(32));
+  knobImage.SetColor({1.0f, 1.0f, 1.0f, 0.7f});
+  knobImage.SetRaycastTarget(false);
+  stickBase.SetActive(false);
+  auto& driver = root.AddComponent<ShowcaseDriver>();
+  driver.hero = hero;
+  driver.base = baseRect;
+  driver.knob = knobRect;
 }
 
 }  // namespace engine

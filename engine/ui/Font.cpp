@@ -59,6 +59,18 @@ bool Font::Pack(int w, int h, int& x, int& y) {
   return true;
 }
 
+std::shared_ptr<Bitmap> Font::GlyphBitmap(char32_t cp, int pixelSize) {
+  GlyphImage image;
+  if (!rasterizer_->Rasterize(cp, std::clamp(pixelSize, 1, 512), image) || image.width <= 0 || image.height <= 0 ||
+      image.alpha.size() < static_cast<std::size_t>(image.width * image.height))
+    return nullptr;
+  auto bitmap = std::make_shared<Bitmap>(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      bitmap->Set(x, y, glm::u8vec4(255, 255, 255, image.alpha[static_cast<std::size_t>(y * image.width + x)]));
+  return bitmap;
+}
+
 const Font::Glyph& Font::GetGlyph(char32_t cp, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const auto key = std::make_pair(cp, pixelSize);

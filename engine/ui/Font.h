@@ -67,6 +67,9 @@ class Font {
   const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
   FontMetrics Metrics(int pixelSize);
   const std::shared_ptr<Bitmap>& Atlas() const { return atlas_; }
+  /// One glyph drawn white into a bitmap of its own, for icons made from a font's symbols
+  /// ("★", "♥"); null when the typeface has no such glyph or it has no ink.
+  std::shared_ptr<Bitmap> GlyphBitmap(char32_t codepoint, int pixelSize);
   std::string Name() const { return rasterizer_->Name(); }
   /// Times the atlas was cleared because it was full.
   int AtlasResets() const { return resets_; }

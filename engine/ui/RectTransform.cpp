@@ -52,9 +52,13 @@ UiRect RectTransform::LocalRect() const {
 glm::mat4 RectTransform::CanvasMatrix() const {
   const RectTransform* parent = ParentRect();
   const UiRect rect = LocalRect();
+  // A root (the canvas itself) defines canvas space: its own transform places the canvas in the
+  // world (world canvases) or is the screen (overlays), so its rotation and scale are not applied
+  // here, and canvas space stays a plane.
+  if (!parent) return glm::translate(glm::mat4(1.0f), glm::vec3(rect.min, 0.0f));
   const glm::vec2 pivotPoint = rect.min + pivot_ * rect.size;
   const Transform& t = GetTransform();
-  glm::mat4 m = parent ? parent->CanvasMatrix() : glm::mat4(1.0f);
+  glm::mat4 m = parent->CanvasMatrix();
   m = glm::translate(m, glm::vec3(pivotPoint, 0.0f));
   m *= glm::mat4_cast(t.LocalRotation());
   m = glm::scale(m, glm::vec3(t.LocalScale().x, t.LocalScale().y, 1.0f));

@@ -43,7 +43,8 @@ class RectTransform : public Component {
   glm::vec2 Size() const;
   /// The rectangle in the parent's rectangle space (origin at the parent's bottom-left).
   UiRect LocalRect() const;
-  /// Takes this element's own space ((0,0) = bottom-left of its rectangle) to canvas units.
+  /// Takes this element's own space ((0,0) = bottom-left of its rectangle) to canvas units. The
+  /// root's pivot is the origin of canvas space for world canvases (the bottom-left for overlays).
   glm::mat4 CanvasMatrix() const;
   /// The canvas-space box around the transformed rectangle.
   UiRect CanvasRect() const;

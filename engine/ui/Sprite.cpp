@@ -26,19 +26,19 @@ namespace {
 float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 }  // namespace
 
-Sprite Sprite::Disc(int radius) {
+Sprite Sprite::Disc(int radius, glm::u8vec4 colour) {
   const int r = std::max(radius, 1), size = 2 * r;
   auto bitmap = std::make_shared<Bitmap>(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(r), dy = static_cast<float>(y) + 0.5f - static_cast<float>(r);
       const float a = Coverage(std::sqrt(dx * dx + dy * dy) - static_cast<float>(r) + 0.5f);
-      bitmap->Set(x, y, glm::u8vec4(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f + 0.5f)));
+      bitmap->Set(x, y, glm::u8vec4(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(a * static_cast<float>(colour.a) + 0.5f)));
     }
   return Whole(bitmap);
 }
 
-Sprite Sprite::RoundedBox(int cornerRadius) {
+Sprite Sprite::RoundedBox(int cornerRadius, glm::u8vec4 colour) {
   const int r = std::max(cornerRadius, 1), size = 2 * r + 2;
   auto bitmap = std::make_shared<Bitmap>(size, size);
   const float half = static_cast<float>(size) * 0.5f, inner = half - static_cast<float>(r);
@@ -47,7 +47,7 @@ Sprite Sprite::RoundedBox(int cornerRadius) {
       const float dx = std::max(std::abs(static_cast<float>(x) + 0.5f - half) - inner, 0.0f);
       const float dy = std::max(std::abs(static_cast<float>(y) + 0.5f - half) - inner, 0.0f);
       const float a = Coverage(std::sqrt(dx * dx + dy * dy) - static_cast<float>(r) + 0.5f);
-      bitmap->Set(x, y, glm::u8vec4(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f + 0.5f)));
+      bitmap->Set(x, y, glm::u8vec4(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(a * static_cast<float>(colour.a) + 0.5f)));
     }
   const float b = static_cast<float>(r);
   return Whole(bitmap, glm::vec4(b, b, b, b));

@@ -21,10 +21,10 @@ struct Sprite {
   glm::vec2 PixelSize() const { return {rect.z, rect.w}; }
   bool Valid() const { return texture && rect.z > 0 && rect.w > 0; }
 
-  /// Drawn shapes for panels and icons: a white disc, and a white rounded box whose corners make
-  /// a sliced border.
-  static Sprite Disc(int radius);
-  static Sprite RoundedBox(int cornerRadius);
+  /// Drawn shapes for panels and icons (white unless told): a disc, and a rounded box whose
+  /// corners make a sliced border.
+  static Sprite Disc(int radius, glm::u8vec4 colour = glm::u8vec4(255));
+  static Sprite RoundedBox(int cornerRadius, glm::u8vec4 colour = glm::u8vec4(255));
 };
 
 }  // namespace engine

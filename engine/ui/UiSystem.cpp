@@ -50,13 +50,9 @@ bool IsRootCanvas(const Canvas& canvas) {
   return true;
 }
 
-// Takes a world canvas's units (as its RectTransforms compute them) to world space.
-glm::mat4 WorldCanvasMatrix(const Canvas& canvas) {
-  const RectTransform* rect = canvas.Rect();
-  const glm::vec2 size = rect->Size();
-  return canvas.GetTransform().WorldMatrix() * glm::translate(glm::mat4(1.0f), glm::vec3(-rect->Pivot() * size, 0.0f)) *
-         glm::inverse(rect->CanvasMatrix());
-}
+// Takes a world canvas's units to world space: canvas space is the root's rectangle around its
+// pivot, placed by the canvas object's transform.
+glm::mat4 WorldCanvasMatrix(const Canvas& canvas) { return canvas.GetTransform().WorldMatrix(); }
 
 template <class Handler>
 GameObject* FindHandler(GameObject* from) {
