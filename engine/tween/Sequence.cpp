@@ -153,6 +153,13 @@ void Sequence::Apply(float eased, float, int loop) {
   cursor_ = local;
 }
 
+void Sequence::Rewind() {
+  // Back through the timeline to its start, so that playing it again runs everything again.
+  Seek(cursor_, 0.0f);
+  cursor_ = -1.0f;
+  cursorLoop_ = 0;
+}
+
 // ---- handle ----
 
 Sequence* SequenceHandle::Seq() const { return static_cast<Sequence*>(Get()); }

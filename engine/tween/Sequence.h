@@ -34,6 +34,7 @@ class Sequence final : public Tween {
  protected:
   void Startup() override;
   void Apply(float eased, float progress, int loop) override;
+  void Rewind() override;
 
  private:
   struct Item {

@@ -167,7 +167,10 @@ void Tween::Complete() {
 
 void Tween::Restart() {
   if (killed_ || parent_) return;
-  if (started_) GotoElapsed(0.0f);
+  if (started_) {
+    Rewind();
+    if (!killed_) GotoElapsed(0.0f);
+  }
   if (killed_) return;
   delayElapsed_ = 0.0f;
   elapsed_ = 0.0f;

@@ -151,6 +151,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Apply(float eased, float progress, int loop) = 0;
   /// Whether what the tween writes to still exists.
   virtual bool Alive() const { return target.Alive(); }
+  /// Called by Restart before the tween is shown at its start again.
+  virtual void Rewind() {}
 
  private:
   friend class Sequence;

@@ -97,6 +97,27 @@ TEST(Sequence, LoopsRestartOrRunBack) {
   }
 }
 
+TEST(Sequence, RestartPlaysTheWholeTimelineAgain) {
+  TweenManager tweens;
+  Box a;
+  int atStart = 0, atEnd = 0;
+  SequenceHandle s = tweens.CreateSequence();
+  s.AppendCallback([&] { ++atStart; })
+      .Append(Linear(tweens, a, 1.0f, 1.0f))
+      .AppendCallback([&] { ++atEnd; })
+      .SetAutoKill(false);
+  Step(tweens, 2.0f);
+  EXPECT_EQ(atStart, 1);
+  EXPECT_EQ(atEnd, 1);
+  s.Restart();
+  EXPECT_FLOAT_EQ(a.value, 0.0f);
+  Step(tweens, 0.5f);
+  EXPECT_FLOAT_EQ(a.value, 0.5f);
+  Step(tweens, 1.0f);
+  EXPECT_EQ(atStart, 2);
+  EXPECT_EQ(atEnd, 2);
+}
+
 TEST(Sequence, KillingTheSequenceFromANestedCallbackIsSafe) {
   TweenManager tweens;
   Box a, b;
