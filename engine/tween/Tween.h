@@ -4,6 +4,7 @@
 // the subclass (a value between two ends, a punch, a shake, a jump, a sequence of other tweens).
 // Game code never holds a Tween: it holds a TweenHandle, which reads as inactive once the tween
 // is gone.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 class TweenTarget {
  public:
   TweenTarget() = default;
+  TweenTarget(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): no target
   template <class T>
   TweenTarget(T* pointer) : key_(pointer) {  // NOLINT(google-explicit-constructor)
     if constexpr (std::is_base_of_v<Object, T>) {
