@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/SFX.h"
+#include "game/foundation/SSingleton.h"
+#include "game/foundation/VisualData.h"
 
 namespace {
 
@@ -52,6 +54,18 @@ void PlayMenuClick() {
   }
 }
 
+engine::HapticPreset UiClickVib() {
+  if (const auto& preset = State().services.uiClickVib) return *preset;
+  const VisualData* visual = SSingleton<VisualData>::THIS;
+  return visual ? visual->vib.uiClickVib.hapticAndroid : engine::HapticPreset::None;
+}
+
+engine::HapticPreset MenuSelectVib() {
+  if (const auto& preset = State().services.menuSelectVib) return *preset;
+  const VisualData* visual = SSingleton<VisualData>::THIS;
+  return visual ? visual->vib.menuSelectVib.hapticAndroid : engine::HapticPreset::None;
+}
+
 bool Read(const char* key) { return Preferences().GetInt(key, 1) != 0; }
 
 // Each flag: its preference key and its field in the save record.
@@ -77,7 +91,6 @@ void Store(const Flag& flag, bool value) {
 }  // namespace
 
 void SettingsManager::Configure(Services services) { State().services = std::move(services); }
-
 
 bool SettingsManager::CanVibrate() { return Read(kCanVibrate); }
 void SettingsManager::SetCanVibrate(bool value) { Store(kVibrate, value); }
@@ -110,7 +123,7 @@ void SettingsManager::ApplySaved() {
 }
 
 void SettingsManager::Vibrate(engine::HapticPreset preset) {
-  if (!CanVibrate()) return;
+  if (preset == engine::HapticPreset::None || !CanVibrate()) return;
   SettingsState& state = State();
   engine::Haptics& haptics = state.services.haptics ? *state.services.haptics : state.nullHaptics;
   haptics.Play(preset);
@@ -123,23 +136,23 @@ void SettingsManager::ClickFeedback(engine::HapticPreset preset) {
 
 void SettingsManager::ToggleHaptic() {
   SetCanVibrate(!CanVibrate());
-  ClickFeedback(State().services.menuSelectVib);
+  ClickFeedback(MenuSelectVib());
 }
 
 void SettingsManager::ToggleSound() {
   SetCanSound(!CanSound());
-  ClickFeedback(State().services.menuSelectVib);
+  ClickFeedback(MenuSelectVib());
 }
 
 void SettingsManager::ToggleSfx() {
   SetCanSfx(!CanSfx());
-  ClickFeedback(State().services.menuSelectVib);
+  ClickFeedback(MenuSelectVib());
 }
 
 void SettingsManager::ToggleSettingsMask() {
   _settingsMasked = !_settingsMasked;
   AnimatePanel();
-  ClickFeedback(State().services.uiClickVib);
+  ClickFeedback(UiClickVib());
 }
 
 void SettingsManager::AnimatePanel() {

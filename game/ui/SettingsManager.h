@@ -2,6 +2,7 @@
 // The player's three settings (vibration, music, sound effects), the settings panel that toggles
 // them, and the one haptic call the whole game buzzes through.
 #include <functional>
+#include <optional>
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -32,9 +33,10 @@ class SettingsManager : public engine::Component {
     std::function<void(bool muted)> muteAudio;
     /// Plays the menu click sound effect.
     std::function<void()> playMenuClick;
-    /// The authored presets of a panel button and of a settings toggle.
-    engine::HapticPreset uiClickVib = engine::HapticPreset::LightImpact;
-    engine::HapticPreset menuSelectVib = engine::HapticPreset::Selection;
+    /// The presets of a panel button and of a settings toggle; unset, the visual data's
+    /// uiClickVib and menuSelectVib (and nothing before the game data is published).
+    std::optional<engine::HapticPreset> uiClickVib;
+    std::optional<engine::HapticPreset> menuSelectVib;
   };
 
   /// Replaces the services (boot, tests). Does not apply the flags: see ApplySaved.
@@ -53,7 +55,7 @@ class SettingsManager : public engine::Component {
   /// audio is muted when sound is off, and the icons are coloured.
   static void ApplySaved();
 
-  /// Plays `preset` when vibration is on.
+  /// Plays `preset` when vibration is on (`None` plays nothing).
   static void Vibrate(engine::HapticPreset preset);
   /// Plays an authored preset pair (its hapticAndroid member) when vibration is on.
   template <class PlatformVib>

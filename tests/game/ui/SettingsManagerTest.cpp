@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/AudioManager.h"
+#include "game/foundation/SSingleton.h"
+#include "game/foundation/VisualData.h"
 #include "game/ui/SettingsManager.h"
 
 namespace {
@@ -154,6 +156,23 @@ TEST_F(Settings, TheAudioManagerAsksTheFlagsBeforeEachSound) {
   EXPECT_FALSE(audio.canSfx());
   EXPECT_FALSE(audio.canSound());
   AudioManager::THIS = nullptr;
+}
+
+TEST_F(Settings, ButtonsBuzzWithTheAuthoredPresets) {
+  VisualData visual;
+  visual.vib.menuSelectVib.hapticAndroid = HapticPreset::Warning;
+  visual.vib.uiClickVib.hapticAndroid = HapticPreset::None;  // authored as silent
+  SSingleton<VisualData>::THIS = &visual;
+  SettingsManager::Services services;
+  services.preferences = preferences_.get();
+  services.haptics = &haptics_;
+  SettingsManager::Configure(services);
+  engine::Scene scene;
+  auto& panel = scene.CreateObject("settings").AddComponent<SettingsManager>();
+  panel.ToggleSfx();
+  panel.ToggleSettingsMask();
+  SSingleton<VisualData>::THIS = nullptr;
+  EXPECT_EQ(haptics_.played, std::vector<HapticPreset>{HapticPreset::Warning});
 }
 
 TEST_F(Settings, TheSettingsButtonOpensAndClosesThePanel) {
