@@ -1,11 +1,15 @@
 #include "game/foundation/GameDataCheck.h"
 
 #include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <optional>
 
 #include "game/foundation/DataReader.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/Pool.h"
+#include "game/ui/Localization.h"
 #include "game/units/BarrackType.h"
 #include "game/units/CollectableType.h"
 #include "game/units/CreatureType.h"
@@ -307,4 +311,92 @@ std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data) {
   add("gongyuanqian", "gameVisualData", "(age sign era)");
   add("gongyuanhou", "gameVisualData", "(age sign era)");
   return keys;
+}
+
+namespace {
+
+std::optional<std::string> ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The language file at `path` through the game's own reader, so the check sees what the game sees.
+std::optional<Localization> ReadLanguage(const std::filesystem::path& path, const std::string& shown,
+                                         std::vector<std::string>& errors) {
+  const auto text = ReadText(path);
+  if (!text) {
+    errors.push_back(shown + ": cannot be opened");
+    return std::nullopt;
+  }
+  std::string error;
+  auto language = Localization::Parse(*text, shown, &error);
+  if (!language) errors.push_back(error);
+  return language;
+}
+
+// Keys authored with both texts but not yet folded into the language files.
+std::set<std::string> ReadPending(const std::filesystem::path& path, const std::string& shown,
+                                  std::vector<std::string>& errors) {
+  std::set<std::string> keys;
+  const auto text = ReadText(path);
+  if (!text) return keys;
+  const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!root.is_object()) {
+    errors.push_back(shown + ": expected an object of key to {\"zh\": text, \"en\": text}");
+    return keys;
+  }
+  for (const auto& [key, value] : root.items()) {
+    if (value.is_object() && value.contains("zh") && value.contains("en") && value["zh"].is_string() &&
+        value["en"].is_string()) {
+      keys.insert(key);
+    } else {
+      errors.push_back(shown + ": " + key + ": expected {\"zh\": text, \"en\": text}");
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std::filesystem::path& contentDir,
+                                                std::vector<std::string>& notes) {
+  std::vector<std::string> errors;
+  const std::filesystem::path folder = contentDir / "localization";
+  const std::filesystem::path name =
+      contentDir.filename().empty() ? contentDir.parent_path().filename() : contentDir.filename();
+  const std::string shownFolder = name.string() + "/localization/";
+  if (!std::filesystem::exists(folder / "zh.json") && !std::filesystem::exists(folder / "en.json")) {
+    notes.push_back("no language files yet; localisation keys not checked");
+    return errors;
+  }
+  const auto zh = ReadLanguage(folder / "zh.json", shownFolder + "zh.json", errors);
+  const auto en = ReadLanguage(folder / "en.json", shownFolder + "en.json", errors);
+  if (!zh || !en) return errors;
+  for (const auto& [key, text] : zh->language) {
+    if (!en->Find(key)) errors.push_back(shownFolder + "zh.json: language." + key + ": no English text for this key");
+  }
+  for (const auto& [key, text] : en->language) {
+    if (!zh->Find(key)) errors.push_back(shownFolder + "en.json: language." + key + ": no Chinese text for this key");
+  }
+  const auto pending = ReadPending(folder / "pending-keys.json", shownFolder + "pending-keys.json", errors);
+  std::set<std::string> seen;
+  int waiting = 0;
+  for (const auto& use : CollectLocalizationKeys(data)) {
+    const bool inZh = zh->Find(use.key) != nullptr;
+    const bool inEn = en->Find(use.key) != nullptr;
+    if ((inZh && inEn) || !seen.insert(use.key).second) continue;
+    if (pending.contains(use.key)) {
+      ++waiting;
+      continue;
+    }
+    const char* missing = !inZh && !inEn ? "both language files" : (!inZh ? "zh.json" : "en.json");
+    errors.push_back(DataErrorMessage(use.file, use.path, "localisation key '" + use.key + "' is missing from " + missing));
+  }
+  if (waiting > 0) {
+    notes.push_back(std::to_string(waiting) + " localisation keys have their texts only in localization/pending-keys.json");
+  }
+  return errors;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,11 @@ struct LocalizationKeyUse {
 /// Every localisation key the loaded data names (age names, room names, message keys, tool
 /// names, collectable labels) plus the era words the age signs use.
 std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data);
+
+/// Checks the language files `localization/zh.json` and `localization/en.json` under
+/// `contentDir` against `data`: both files hold the same keys, and each key the data uses has a
+/// text in both. A key that has its texts in `localization/pending-keys.json` (waiting to be
+/// folded into the language files) is noted in `notes` instead. Without either language file
+/// nothing is checked (a note says so). Returns one error per problem.
+std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std::filesystem::path& contentDir,
+                                                std::vector<std::string>& notes);

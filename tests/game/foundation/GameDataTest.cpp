@@ -6,6 +6,7 @@
 #include "engine/services/RemoteConfigStore.h"
 #include "game/foundation/DVR.h"
 #include "game/foundation/GameData.h"
+#include "game/foundation/GameDataCheck.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/SSingleton.h"
 #include "support/TempFolder.h"
@@ -217,4 +218,33 @@ TEST(GameDataContent, AMissingOrBrokenFileIsNamed) {
   for (const auto& e : load.errors) all += e + "\n";
   EXPECT_NE(all.find("content/data/FarmDatabase.json: cannot be opened"), std::string::npos) << all;
   EXPECT_NE(all.find("content/data/PickableDatabase.json: not valid JSON"), std::string::npos) << all;
+}
+
+TEST(GameDataContent, LanguageFilesMustHoldEveryUsedKeyInBothLanguages) {
+  GameData data;
+  data.levels.resize(1);
+  data.levels[0].visualData.ageName = "shiqi";
+  data.sources["levels[0]"] = "content/levels/Level1.json";
+  TempFolder temp;
+  const fs::path content = temp / "content";
+  fs::create_directories(content / "localization");
+  WriteJson(content / "localization/zh.json",
+            {{"language", {{"shiqi", "石器"}, {"gongyuanqian", "公元前"}, {"gongyuanhou", "公元"}, {"zhiyou", "只有"}}}});
+  WriteJson(content / "localization/en.json", {{"language", {{"gongyuanqian", "BC"}, {"gongyuanhou", "AD"}}}});
+
+  std::vector<std::string> notes;
+  auto errors = CheckLocalizationFiles(data, content, notes);
+  std::string all;
+  for (const auto& e : errors) all += e + "\n";
+  EXPECT_EQ(errors.size(), 3u) << all;
+  EXPECT_NE(all.find("content/localization/zh.json: language.zhiyou: no English text"), std::string::npos) << all;
+  EXPECT_NE(all.find("content/levels/Level1.json: visualData.ageName: localisation key 'shiqi' is missing from en.json"),
+            std::string::npos)
+      << all;
+
+  // A key whose texts wait in the pending list is noted, not failed.
+  WriteJson(content / "localization/pending-keys.json", {{"shiqi", {{"zh", "石器"}, {"en", "Stone"}}}});
+  errors = CheckLocalizationFiles(data, content, notes);
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_NE(notes.back().find("1 localisation keys"), std::string::npos);
 }
