@@ -1,0 +1,99 @@
+#pragma once
+// The visual of a unit: an object spawned from a model pool under the unit while the unit is on
+// screen. The unit reaches the model's parts only through the forwarding operations of `Unit`;
+// a part that a model does not have is none and its operations do nothing. Parts live in the
+// model's own object tree, so they live exactly as long as the model.
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/particles/ParticleRecipe.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class ParticleSystem;
+class Image;
+class Text;
+}  // namespace engine
+
+class UnitModel : public engine::Component {
+ public:
+  // Colour animation of the model's emissive material.
+  class EmissionAnimator {
+   public:
+    virtual ~EmissionAnimator() = default;
+    virtual void Animate(const engine::ParticleGradient& gradient, float duration) = 0;
+    virtual void Kill() = 0;
+    virtual void Loop(const glm::vec4& color) = 0;
+  };
+  // Hit and reject shakes of the model.
+  class ShakeAnimator {
+   public:
+    virtual ~ShakeAnimator() = default;
+    virtual void Shake(const glm::vec3& hitPoint, float strength) = 0;
+    virtual void RejectShake() = 0;
+    virtual void RepellShake(const glm::vec3& position) = 0;
+    virtual void LiftUp(float amount, float duration) = 0;
+  };
+  // Scale animation of the model.
+  class ScaleAnimator {
+   public:
+    virtual ~ScaleAnimator() = default;
+    virtual engine::TweenHandle PunchUp(float amount, float duration) = 0;
+    virtual void Punch(float amount, float duration) = 0;
+    virtual void AnimateScale(float value) = 0;
+    virtual void ScaleImmediate(float value) = 0;
+    virtual void Grow(float start, float end, float duration, engine::Ease ease, float delay) = 0;
+  };
+  // The piece-by-piece builder of a structure and its zone ring.
+  class PercentBuilder {
+   public:
+    virtual ~PercentBuilder() = default;
+    virtual void SetRad(float rad, const glm::vec4& color) = 0;
+    virtual void ExpandZone(float scale, float delay) = 0;
+    virtual void SetZoneState(bool state) = 0;
+    virtual void SetPercent(float value) = 0;
+    virtual void SetPercentImmediate(float value) = 0;
+    virtual void SetActive(bool state) = 0;
+  };
+  // The skeletal animation of a character model.
+  class Animator {
+   public:
+    virtual ~Animator() = default;
+    virtual void SetSpeed(float speed) = 0;
+    virtual void CrossFade(const std::string& key) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+  };
+
+  EmissionAnimator* emissionAnimator = nullptr;
+  ShakeAnimator* shakeAnimator = nullptr;
+  ScaleAnimator* scaleAnimator = nullptr;
+  PercentBuilder* builder = nullptr;
+  Animator* animator = nullptr;
+  /// Where the unit's bars and effects float; none means the unit's own targets.
+  engine::Handle<engine::GameObject> progressBarTarget;
+  engine::Handle<engine::GameObject> levelBarTarget;
+  engine::Handle<engine::GameObject> effectTarget;
+  engine::Handle<engine::ParticleSystem> particleSystem;
+  engine::Handle<engine::Image> fillImage;
+  engine::Handle<engine::GameObject> fillParent;
+  engine::Handle<engine::Text> label;
+  engine::Handle<engine::GameObject> sparkPosition;
+  engine::Handle<engine::GameObject> secondaryVisual;
+  engine::Handle<engine::GameObject> shadow;
+  engine::Handle<engine::GameObject> particleObject;
+  /// Run by the model's animation at its marked frame.
+  std::function<void()> OnAnimationFunction;
+  /// Called before the model goes back to its pool, so a reused model starts clean.
+  std::function<void()> onDespawn;
+
+  /// Clears what a unit set on the model (its animation hook) and runs `onDespawn`.
+  void OnModelDespawn() {
+    OnAnimationFunction = nullptr;
+    if (onDespawn) onDespawn();
+  }
+};
