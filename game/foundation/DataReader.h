@@ -237,4 +237,10 @@ void ReadTable(const DataNode& root, std::vector<Row>& rows) {
   if (!root.ExpectObject()) return;
   root.RejectUnknownKeys({"rows"});
   ReadKeyedRows<Key>(root["rows"], rows);
+  if constexpr (NamedEnum<Key>) {
+    if (rows.size() > static_cast<std::size_t>(EnumCount<Key>())) {
+      root["rows"].Fail(std::to_string(rows.size()) + " rows, but there are only " + std::to_string(EnumCount<Key>()) +
+                        " keys");
+    }
+  }
 }

@@ -187,6 +187,7 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
       {"levels/Level2.json", "/roomData/roomType", 12, "content/levels/Level2.json: roomData: does not fit"},
       {"GameData.json", "/levels/1", "../outside.json", "content/GameData.json: levels[1]: expected a relative path"},
       {"data/UnitRules.json", "/rows/18", nullptr, "content/data/UnitRules.json: rows[18]: expected an object"},
+      {"data/EffigyDatabase.json", "/rows/5", {{"reward", 1}}, "content/data/EffigyDatabase.json: rows: 6 rows, but there are only 5 keys"},
   };
   for (const Case& c : cases) {
     TempFolder temp;
