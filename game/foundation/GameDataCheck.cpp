@@ -31,6 +31,7 @@ class Checker {
 
   std::vector<std::string> Run() {
     CheckUnitRules();
+    CheckDictionaries();
     CheckHouses();
     CheckTables();
     CheckVisual();
@@ -66,6 +67,24 @@ class Checker {
     const std::string file = File("unitRules");
     for (int t = 0; t < EnumCount<UnitType>(); ++t) {
       NeedRow("unitRules", d_.unitRules.size(), static_cast<UnitType>(t), file, "rows");
+    }
+  }
+
+  // The interaction dictionaries are read for whatever unit a character meets, so each covers
+  // every unit type.
+  void CheckDictionaries() {
+    CoverAllUnitTypes("playerToolType2InteractionTypeDic", d_.playerToolType2InteractionTypeDic);
+    CoverAllUnitTypes("enemyToolType2InteractionTypeDic", d_.enemyToolType2InteractionTypeDic);
+    CoverAllUnitTypes("minionToolType2InteractionTypeDic", d_.minionToolType2InteractionTypeDic);
+    CoverAllUnitTypes("fightStartSyncSettings", d_.fightStartSyncSettings);
+    CoverAllUnitTypes("dispatchAnimationSettings", d_.dispatchAnimationSettings);
+  }
+
+  template <class V>
+  void CoverAllUnitTypes(const std::string& field, const std::map<UnitType, V>& dictionary) {
+    for (int t = 0; t < EnumCount<UnitType>(); ++t) {
+      const UnitType type = static_cast<UnitType>(t);
+      if (!dictionary.contains(type)) Fail(File(field), field, "no entry for '" + std::string(EnumName(type)) + "'");
     }
   }
 
@@ -247,7 +266,7 @@ class Checker {
         if (auto e = Member<PickableType>(value, file, at)) {
           NeedRow("pickableDatabase", d_.pickableDatabase.datas.size(), *e, file, at);
         }
-      } else if (key == "toolType" || key == "maxTool" || key == "maxToolTypeUnlocked") {
+      } else if (key == "toolType" || key == "maxTool" || key == "lastToolStar" || key == "maxToolTypeUnlocked") {
         if (auto e = Member<ToolType>(value, file, at)) {
           NeedRow("toolDatabase", d_.toolDatabase.datas.size(), *e, file, at);
           if (key == "toolType" && unitType == UnitType::Enemy) {

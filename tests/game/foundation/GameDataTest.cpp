@@ -173,6 +173,7 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
     const char* pointer;
     nlohmann::json value;
     const char* expected;
+    bool erase = false;  // remove the member instead of setting it
   };
   const Case cases[] = {
       {"data/ToolDatabase.json", "/rows/3/baseCapacity", "ten",
@@ -185,6 +186,8 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
       {"data/CreatureDatabase.json", "/rows/0/panic", "DinoPanik",
        "content/data/CreatureDatabase.json: rows[0].panic: unknown name 'DinoPanik'"},
       {"levels/Level2.json", "/roomData/roomType", 12, "content/levels/Level2.json: roomData: does not fit"},
+      {"GameData.json", "/enemyToolType2InteractionTypeDic/Dragon", nullptr,
+       "content/GameData.json: enemyToolType2InteractionTypeDic: no entry for 'Dragon'", true},
       {"GameData.json", "/levels/1", "../outside.json", "content/GameData.json: levels[1]: expected a relative path"},
       {"data/UnitRules.json", "/rows/18", nullptr, "content/data/UnitRules.json: rows[18]: expected an object"},
       {"data/EffigyDatabase.json", "/rows/5", {{"reward", 1}}, "content/data/EffigyDatabase.json: rows: 6 rows, but there are only 5 keys"},
@@ -194,7 +197,12 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
     const fs::path content = temp / "content";
     fs::copy(GameData::DefaultContentDir(), content, fs::copy_options::recursive);
     nlohmann::json doc = ReadJson(content / c.file);
-    doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    const nlohmann::json::json_pointer pointer(c.pointer);
+    if (c.erase) {
+      doc[pointer.parent_pointer()].erase(pointer.back());
+    } else {
+      doc[pointer] = c.value;
+    }
     WriteJson(content / c.file, doc);
 
     GameDataLoad load = GameData::LoadFrom(content);
