@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   engine::NullRenderBackend nullBackend;
   if (!desktop.headless) {
     std::string error;
-    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error);
+    // A screenshot needs pixels, not a screen: it may draw off screen when there is no display.
+    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error, !desktop.screenshot.empty());
     if (!window) {
       std::cerr << "ageforge: " << error << "\n";
       return 1;
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     scene.Frame(delta);
     ++frame;
     if (window && !(frame == limit && !desktop.screenshot.empty())) window->Present();
+    // An open-ended headless run keeps to real time instead of spinning a core.
+    if (!window && limit == 0) SDL_Delay(static_cast<Uint32>(delta * 1000.0f));
   }
 
   int status = 0;

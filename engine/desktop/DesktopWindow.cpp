@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -11,7 +12,14 @@
 
 namespace engine {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height, std::string& error) {
+namespace {
+const char* kNoDisplayHelp =
+    "No display is available: run from a desktop session, or under a virtual display with "
+    "`xvfb-run -a ./scripts/run`, or run headless with --headless (or use ageforge-sim).";
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height, std::string& error,
+                                                   bool allowOffscreen) {
   // Touch screens send touch events of their own; the mouse copies SDL would add are dropped.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -19,9 +27,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     error = std::string("cannot open a window: ") + SDL_GetError();
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
-      error += ". No display is available: run from a desktop session, or under a virtual display with "
-               "`xvfb-run -a ./scripts/run`, or run headless with --headless (or use ageforge-sim).";
+    if ((!display || !*display) && (!wayland || !*wayland)) error += std::string(". ") + kNoDisplayHelp;
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+  if (offscreen && !allowOffscreen) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = std::string("cannot open a window. ") + kNoDisplayHelp;
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -31,6 +44,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+  w->offscreen_ = offscreen;
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {

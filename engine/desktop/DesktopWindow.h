@@ -18,8 +18,13 @@ class InputSystem;
 class DesktopWindow {
  public:
   /// Opens a resizable window of `width` × `height` pixels; null with `error` set (including what
-  /// to do when there is no display) on failure.
-  static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height, std::string& error);
+  /// to do when there is no display) on failure. Without a display SDL can still draw off screen;
+  /// that is accepted only when `allowOffscreen` (screenshots, tests), since a player would see
+  /// nothing.
+  static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height, std::string& error,
+                                             bool allowOffscreen = false);
+  /// True when drawing goes to no screen (SDL's offscreen driver).
+  bool Offscreen() const { return offscreen_; }
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -44,6 +49,7 @@ class DesktopWindow {
   std::unique_ptr<GlRenderBackend> backend_;
   int width_ = 0, height_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
+  bool offscreen_ = false;
 };
 
 }  // namespace engine

@@ -37,10 +37,9 @@ std::vector<glm::ivec4> GlyphBoxes(Text& text, int height) {
 }
 
 TEST(ShowcaseRender, DrawsModelsAndBothLanguagesWhereTheLayoutPutsThem) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no display: run under xvfb-run (scripts/test does)";
   std::string error;
-  auto window = DesktopWindow::Open("ageforge render test", 540, 960, error);
+  // Under Xvfb (scripts/test) or any display; without one SDL may still draw off screen.
+  auto window = DesktopWindow::Open("ageforge render test", 540, 960, error, true);
   ASSERT_TRUE(window) << error;
   auto font = LoadCjkFont(error);
   ASSERT_TRUE(font) << error;

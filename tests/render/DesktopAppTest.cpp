@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/desktop/PngWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the desktop program with `arguments` and returns its exit status.
+int RunGame(const std::string& arguments) {
+  const std::string command = "'" AGEFORGE_BINARY_DIR "/app/desktop/ageforge' " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct DesktopApp : ::testing::Test {
+  fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "app";
+  DesktopApp() { fs::create_directories(dir); }
+};
+
+TEST_F(DesktopApp, ScreenshotWritesThePngOfTheWindowSize) {
+  struct Case {
+    std::string size;
+    int width, height;
+  };
+  for (const Case& c : {Case{"", 540, 960}, Case{"--size 360x640", 360, 640}}) {
+    const fs::path shot = dir / ("shot" + std::to_string(c.width) + ".png");
+    fs::remove(shot);
+    ASSERT_EQ(RunGame(c.size + " --frames 2 --screenshot '" + shot.string() + "'"), 0) << c.size;
+    engine::Bitmap image;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(shot.string(), image, error)) << error;
+    EXPECT_EQ(image.Width(), c.width);
+    EXPECT_EQ(image.Height(), c.height);
+    EXPECT_NE(image.At(5, 5), image.At(c.width / 2, c.height - 5)) << "sky above, ground below";
+    EXPECT_FALSE(fs::exists(shot.string() + ".tmp"));
+  }
+}
+
+TEST_F(DesktopApp, BadOptionsAreUsageErrorsAndHeadlessRunsWithoutAWindow) {
+  EXPECT_EQ(RunGame("--size 12"), 2);
+  EXPECT_EQ(RunGame("--size 100x"), 2);
+  EXPECT_EQ(RunGame("--headless --screenshot x.png"), 2) << "a screenshot needs a window";
+  EXPECT_EQ(RunGame("--headless --frames 5"), 0);
+  EXPECT_EQ(RunGame("--frames 1 --no-such-option"), 2);
+  // Without a display the window cannot open: a failure status with the advice, not an invisible
+  // game (SDL would otherwise draw off screen).
+  const int status = std::system("DISPLAY= WAYLAND_DISPLAY= '" AGEFORGE_BINARY_DIR "/app/desktop/ageforge' --frames 1 >/dev/null 2>&1");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
