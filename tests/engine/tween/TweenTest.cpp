@@ -305,6 +305,24 @@ TEST(TweenInScene, ADestroyedOrReusedTargetStopsItsTweensQuietly) {
   EXPECT_EQ(tweens.Count(), 0u);
 }
 
+TEST(TweenInScene, ASequencePlaysOnPastANestedTweenWhoseObjectIsGone) {
+  engine::Scene scene;
+  auto& tweens = scene.Tweens();
+  engine::GameObject& unit = scene.CreateObject("unit");
+  Box after;
+  bool done = false;
+  tweens.CreateSequence()
+      .Append(tweens.Move(unit.GetTransform(), {4.0f, 0.0f, 0.0f}, 0.5f))
+      .Append(tweens.To<float>(after.Get(), after.Set(), 1.0f, 0.25f))
+      .OnComplete([&] { done = true; });
+  scene.Frame(0.25f);
+  scene.Destroy(unit);
+  scene.Frame(0.25f);  // the move would write to the destroyed object now
+  scene.Frame(0.25f);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(after.value, 1.0f);
+}
+
 TEST(TweenInScene, KillByTransformStopsItsTweens) {
   engine::Scene scene;
   engine::GameObject& a = scene.CreateObject("a");
