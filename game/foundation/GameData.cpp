@@ -1,9 +1,6 @@
 #include "game/foundation/GameData.h"
 
-#include <fstream>
-#include <set>
-#include <sstream>
-
+#include "engine/Files.h"
 #include "game/foundation/GameDataCheck.h"
 #include "game/foundation/Helper.h"
 #include "game/foundation/SSingleton.h"
@@ -89,15 +86,14 @@ class GameDataLoader {
   }
 
   bool ParseFile(const fs::path& path, const std::string& shown, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      errors_.push_back(DataErrorMessage(shown, "", "cannot be opened"));
+    std::string reason;
+    const auto text = engine::Files::ReadWhole(path, &reason);
+    if (!text) {
+      errors_.push_back(DataErrorMessage(shown, "", reason.empty() ? "cannot be opened" : "cannot be opened: " + reason));
       return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-      out = nlohmann::json::parse(text.str());
+      out = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
       errors_.push_back(DataErrorMessage(shown, "", std::string("not valid JSON: ") + e.what()));
       return false;

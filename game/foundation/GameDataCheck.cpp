@@ -1,11 +1,10 @@
 #include "game/foundation/GameDataCheck.h"
 
 #include <cctype>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <optional>
 
+#include "engine/Files.h"
 #include "game/foundation/DataReader.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/Pool.h"
@@ -334,18 +333,10 @@ std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data) {
 
 namespace {
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The language file at `path` through the game's own reader, so the check sees what the game sees.
 std::optional<Localization> ReadLanguage(const std::filesystem::path& path, const std::string& shown,
                                          std::vector<std::string>& errors) {
-  const auto text = ReadText(path);
+  const auto text = engine::Files::ReadWhole(path);
   if (!text) {
     errors.push_back(shown + ": cannot be opened");
     return std::nullopt;
@@ -360,7 +351,7 @@ std::optional<Localization> ReadLanguage(const std::filesystem::path& path, cons
 std::set<std::string> ReadPending(const std::filesystem::path& path, const std::string& shown,
                                   std::vector<std::string>& errors) {
   std::set<std::string> keys;
-  const auto text = ReadText(path);
+  const auto text = engine::Files::ReadWhole(path);
   if (!text) return keys;
   const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) {
