@@ -18,6 +18,11 @@ std::optional<LocalizationLanguage::Language>& Override() {
   return language;
 }
 
+std::filesystem::path& FolderOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
 // Locale names and options are ASCII: letters compare without case, whatever the process locale.
 bool SameLetter(char a, char b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -31,7 +36,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return std::ra
 LocalizationLanguage& LocalizationLanguage::THIS() {
   auto& instance = Instance();
   if (!instance) {
-    instance = std::make_unique<LocalizationLanguage>();
+    const std::filesystem::path& folder = FolderOverride();
+    instance = std::make_unique<LocalizationLanguage>(folder.empty() ? DefaultFolder() : folder);
     instance->SetLanguage(Override());
     instance->Init();
   }
@@ -42,6 +48,14 @@ void LocalizationLanguage::SetLanguageOverride(std::optional<Language> language)
   Override() = language;
   if (auto& instance = Instance()) {
     instance->SetLanguage(language);
+    instance->Init();
+  }
+}
+
+void LocalizationLanguage::UseContentFolder(const std::filesystem::path& contentRoot) {
+  FolderOverride() = contentRoot.empty() ? std::filesystem::path() : contentRoot / "localization";
+  if (auto& instance = Instance()) {
+    instance->folder_ = contentRoot.empty() ? DefaultFolder() : FolderOverride();
     instance->Init();
   }
 }

@@ -31,6 +31,9 @@ class LocalizationLanguage {
   /// Forces the language of THIS, as `--lang` asks; nullopt returns to the system language. Call
   /// it before the first text is read; called later, the texts are reloaded in the new language.
   static void SetLanguageOverride(std::optional<Language> language);
+  /// Reads the language files of THIS from `contentRoot`/localization (a content folder given on
+  /// the command line); an empty path returns to the built-in content. Reloads when THIS exists.
+  static void UseContentFolder(const std::filesystem::path& contentRoot);
   /// "zh" or "en" (any case) as a language; nullopt for anything else.
   static std::optional<Language> ParseLanguageOption(std::string_view option);
   /// "zh" or "en".

@@ -147,6 +147,18 @@ TEST_F(LanguageFolder, NumbersAreWrittenTheSameInEveryProcessLocale) {
   EXPECT_EQ(text, "1234.5 coins for 1000000 items");
 }
 
+TEST_F(LanguageFolder, AContentFolderFromTheCommandLineHoldsTheTexts) {
+  const std::filesystem::path root = folder_ / "content";
+  std::filesystem::create_directories(root / "localization");
+  std::filesystem::copy(folder_ / "en.json", root / "localization" / "en.json");
+  LocalizationLanguage::SetLanguageOverride(Language::English);
+  LocalizationLanguage::UseContentFolder(root);
+  EXPECT_EQ(LocalizationLanguage::THIS().GetText("jiage", 2, 3), "2 coins for 3 items");
+  LocalizationLanguage::UseContentFolder({});
+  EXPECT_EQ(LocalizationLanguage::THIS().GetText("jiage"), "jiage");  // the shipped files have no such key
+  LocalizationLanguage::SetLanguageOverride(std::nullopt);
+}
+
 TEST_F(LanguageFolder, AMissingOrBrokenFileShowsTheKeys) {
   engine::ScopedLogCapture log;
   const char* broken[] = {"{\"language\": ", "[]", R"({"texts": {}})", R"({"language": ["a"]})"};
