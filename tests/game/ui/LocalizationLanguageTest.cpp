@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -190,6 +192,35 @@ TEST(LocalizationLanguageContent, BothShippedFilesLoadAndDiffer) {
     EXPECT_NE(chinese, key) << "zh.json lacks " << key;
     EXPECT_NE(english, key) << "en.json lacks " << key;
     EXPECT_NE(chinese, english) << key << " is not translated";
+  }
+}
+
+// The placeholder indices a text uses.
+std::set<int> Placeholders(const std::string& text) {
+  std::set<int> found;
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end > at + 1 && end < text.size() && (text[end] == '}' || text[end] == ':'))
+      found.insert(std::stoi(text.substr(at + 1, end - at - 1)));
+  }
+  return found;
+}
+
+TEST(LocalizationLanguageContent, BothLanguagesFillTheSamePlaceholders) {
+  std::string error;
+  const auto read = [&](const char* name) {
+    const auto text = engine::Files::ReadWhole(LocalizationLanguage::DefaultFolder() / name, &error);
+    EXPECT_TRUE(text) << error;
+    return Localization::Parse(text ? *text : "", name, &error);
+  };
+  const auto zh = read("zh.json");
+  const auto en = read("en.json");
+  ASSERT_TRUE(zh && en) << error;
+  for (const auto& [key, chinese] : zh->language) {
+    const std::string* english = en->Find(key);
+    if (!english) continue;  // a key in one file only is content-check's to report
+    EXPECT_EQ(Placeholders(chinese), Placeholders(*english)) << key;
   }
 }
 
