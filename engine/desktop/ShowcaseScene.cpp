@@ -137,7 +137,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
     models.Anchor("Creature2", "bar", anchor);
     GameObject& barCanvas = scene.CreateObject("Creature bar", creature);
     barCanvas.AddComponent<RectTransform>().SetSizeDelta({140.0f, 22.0f});
-    barCanvas.AddComponent<Canvas>().SetMode(Canvas::RenderMode::World);
+    barCanvas.AddComponent<Canvas>().SetMode(CanvasRenderMode::WorldSpace);
     barCanvas.GetTransform().SetLocalPosition(anchor);
     barCanvas.GetTransform().SetLocalScale(glm::vec3(0.01f));
     barCanvas.GetTransform().SetRotation(cam.GetTransform().Rotation());

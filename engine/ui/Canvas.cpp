@@ -10,7 +10,7 @@ namespace engine {
 RectTransform* Canvas::Rect() const { return Owner().GetComponent<RectTransform>(); }
 
 void Canvas::FitToScreen(int width, int height) {
-  if (mode_ != RenderMode::Overlay) {
+  if (!CoversScreen()) {
     scaleFactor_ = 1.0f;
     return;
   }

@@ -2,19 +2,23 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/ui/CanvasRenderMode.h"
 
 namespace engine {
 
 class RectTransform;
 
-// The root of a UI tree. An overlay canvas covers the window and scales its reference resolution
-// to the window (blending width and height matching by `match`, as phone layouts do); a world
+// The root of a UI tree. A screen-space canvas covers the window and scales its reference
+// resolution to the window (blending width and height matching by `match`, as phone layouts do);
+// camera screen space draws the same way here, since nothing 3D is drawn after the views. A world
 // canvas is a rectangle placed in the 3D scene by its object's transform (bars over units), drawn
-// through the main camera beneath every overlay. Canvases draw in increasing sort order; world
-// canvases first, farthest first.
+// through the main camera beneath every screen canvas. Canvases draw in increasing sort order;
+// world canvases first, farthest first.
 class Canvas : public Component {
  public:
-  enum class RenderMode { Overlay, World };
+  using RenderMode = CanvasRenderMode;
+  /// Screen space, overlay or camera (both cover the window).
+  bool CoversScreen() const { return mode_ != CanvasRenderMode::WorldSpace; }
 
   RenderMode Mode() const { return mode_; }
   void SetMode(RenderMode mode) { mode_ = mode; }
@@ -27,14 +31,14 @@ class Canvas : public Component {
   float Match() const { return match_; }
   void SetMatch(float match) { match_ = match < 0.0f ? 0.0f : match > 1.0f ? 1.0f : match; }
 
-  /// Window pixels per canvas unit (overlay canvases; 1 for world canvases).
+  /// Window pixels per canvas unit (screen canvases; 1 for world canvases).
   float ScaleFactor() const { return scaleFactor_; }
-  /// Sizes an overlay canvas to a window of `width` × `height` pixels (called by the UI system each frame).
+  /// Sizes a screen canvas to a window of `width` × `height` pixels (called by the UI system each frame).
   void FitToScreen(int width, int height);
   RectTransform* Rect() const;
 
  private:
-  RenderMode mode_ = RenderMode::Overlay;
+  RenderMode mode_ = CanvasRenderMode::ScreenSpaceOverlay;
   int sortOrder_ = 0;
   glm::vec2 reference_{1080.0f, 1920.0f};
   float match_ = 0.5f;

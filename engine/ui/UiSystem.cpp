@@ -105,7 +105,7 @@ std::vector<Canvas*> UiSystem::SortedCanvases(Scene& scene, Camera* camera) cons
   scene.ForEachComponent([&](Component& c) {
     auto* canvas = dynamic_cast<Canvas*>(&c);
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->Rect() || !IsRootCanvas(*canvas)) return;
-    (canvas->Mode() == Canvas::RenderMode::World ? world : overlay).push_back(canvas);
+    (canvas->CoversScreen() ? overlay : world).push_back(canvas);
   });
   std::stable_sort(overlay.begin(), overlay.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
   if (camera) {
@@ -135,7 +135,7 @@ void UiSystem::Build(Scene& scene, UiDrawList& list, int width, int height, Came
   Camera* camera = ActiveCamera();
   for (Canvas* canvas : SortedCanvases(scene, camera)) {
     canvas->FitToScreen(width_, height_);
-    const bool overlay = canvas->Mode() == Canvas::RenderMode::Overlay;
+    const bool overlay = canvas->CoversScreen();
     const float scale = canvas->ScaleFactor();
     glm::mat4 projection;
     if (overlay) {
@@ -183,7 +183,7 @@ UiSystem::Hit UiSystem::RaycastHit(Scene& scene, const glm::vec2& screen) {
     Canvas* canvas = *it;
     canvas->FitToScreen(width_, height_);
     glm::vec2 point;
-    if (canvas->Mode() == Canvas::RenderMode::Overlay) {
+    if (canvas->CoversScreen()) {
       point = screen / canvas->ScaleFactor();
     } else {
       // Through the camera onto the canvas's plane.

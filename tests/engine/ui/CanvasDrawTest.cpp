@@ -16,7 +16,7 @@ struct DrawFixture : ::testing::Test {
   UiSystem& ui = scene.AddSystem<UiSystem>();
   Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
 
-  GameObject& MakeCanvas(Canvas::RenderMode mode, int order = 0) {
+  GameObject& MakeCanvas(CanvasRenderMode mode, int order = 0) {
     GameObject& o = scene.CreateObject("Canvas");
     o.AddComponent<RectTransform>().SetSizeDelta({100, 100});
     auto& c = o.AddComponent<Canvas>();
@@ -39,11 +39,11 @@ struct DrawFixture : ::testing::Test {
 };
 
 TEST_F(DrawFixture, WorldCanvasesDrawThroughTheCameraBeneathOverlays) {
-  GameObject& world = MakeCanvas(Canvas::RenderMode::World);
+  GameObject& world = MakeCanvas(CanvasRenderMode::WorldSpace);
   world.GetTransform().SetPosition({0, 0, 5});
   world.GetTransform().SetLocalScale(glm::vec3(0.01f));  // 100 units = 1 metre
   MakeImage(world, {0, 0}, {100, 100}, {1, 0, 0, 1});
-  GameObject& overlay = MakeCanvas(Canvas::RenderMode::Overlay);
+  GameObject& overlay = MakeCanvas(CanvasRenderMode::ScreenSpaceOverlay);
   MakeImage(overlay, {0, 0}, {540, 100}, {0, 0, 1, 1});
 
   UiDrawList list;
@@ -87,7 +87,7 @@ TEST_F(DrawFixture, WorldCanvasesDrawThroughTheCameraBeneathOverlays) {
 }
 
 TEST_F(DrawFixture, GroupsFadeAndMasksClipInWindowPixels) {
-  GameObject& overlay = MakeCanvas(Canvas::RenderMode::Overlay);
+  GameObject& overlay = MakeCanvas(CanvasRenderMode::ScreenSpaceOverlay);
   Image& panel = MakeImage(overlay, {100, 100}, {200, 300}, {1, 1, 1, 1});
   panel.Owner().AddComponent<RectMask>();
   panel.Owner().AddComponent<CanvasGroup>().alpha = 0.5f;
