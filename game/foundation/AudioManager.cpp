@@ -8,6 +8,14 @@
 #include "engine/Scene.h"
 #include "game/foundation/SoundBank.h"
 
+bool AudioManager::LoadContent(engine::TemplateRegistry& registry, const std::string& directory, std::string& error) {
+  SoundBank bank;
+  if (!bank.Load(directory, error)) return false;
+  bank.Register(registry);
+  Configure(bank);
+  return true;
+}
+
 void AudioManager::Configure(const SoundBank& bank) {
   shotInterval = bank.shotInterval;
   saberMusic = bank.saberMusic;

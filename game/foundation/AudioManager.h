@@ -53,6 +53,10 @@ class AudioManager : public Singleton<AudioManager> {
   /// The level index (1-based) the current-age music follows; level 1 until boot sets it.
   std::function<int()> currentLevel = [] { return 1; };
 
+  /// Reads the authored sounds of `directory` (content/sounds), registers their assets with
+  /// `registry` (the scene's asset loader synthesises them on first use) and configures this
+  /// manager; false with `error` naming the file and key when the content is bad.
+  bool LoadContent(engine::TemplateRegistry& registry, const std::string& directory, std::string& error);
   /// Takes the entries, intervals and music keys from an authored bank (call before first use;
   /// the bank's assets must be registered with the loader's registry).
   void Configure(const SoundBank& bank);

@@ -29,6 +29,13 @@ void ParticleManager::RegisterTemplates(engine::TemplateRegistry& registry,
   }
 }
 
+bool ParticleManager::LoadContent(engine::TemplateRegistry& registry, const std::string& directory,
+                                  std::string& error) {
+  if (!Configure(directory + "/ParticleManager.json", error)) return false;
+  RegisterTemplates(registry, std::make_shared<engine::ParticleLibrary>(directory));
+  return true;
+}
+
 bool ParticleManager::Configure(const std::string& entriesFile, std::string& error) {
   std::vector<std::string> emitOnly;
   std::ifstream in(entriesFile);

@@ -35,6 +35,9 @@ class ParticleManager : public Singleton<ParticleManager> {
 
   std::vector<ParticleUnitData> particleUnitDatas;
 
+  /// Registers the templates of the recipes in `directory` (content/particles) with `registry`
+  /// and configures the entries from its ParticleManager.json.
+  bool LoadContent(engine::TemplateRegistry& registry, const std::string& directory, std::string& error);
   /// Asset key of an effect's template ("Particle/Sparks").
   static std::string AssetKey(Particle key);
   /// Registers a template for every key whose recipe `library` holds; a key without a recipe

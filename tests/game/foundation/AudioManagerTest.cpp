@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -37,12 +40,12 @@ struct AudioScene : ::testing::Test {
   AudioManager* audio = nullptr;
 
   void SetUp() override {
-    Bank().Register(registry);
     auto backend = std::make_unique<engine::NullAudioBackend>();
     device = backend.get();
     engine::AudioSystem::Of(scene).SetBackend(std::move(backend));
     audio = &scene.CreateObject("Audio").AddComponent<AudioManager>();
-    audio->Configure(Bank());
+    std::string error;
+    ASSERT_TRUE(audio->LoadContent(registry, AGEFORGE_SOURCE_DIR "/content/sounds", error)) << error;
     AudioManager::THIS = audio;
   }
   // Sounds are synthesised on a worker: zero-length frames let the loads land without moving
@@ -190,6 +193,28 @@ TEST(SoundBank, EveryKeyHasItsOwnAudibleSound) {
     EXPECT_TRUE(distinct.insert(clip->Samples()).second) << key << " sounds like another key";
   }
   for (const std::string& track : bank.backgroundMusicReferenceList) EXPECT_TRUE(registry.Contains(track));
+}
+
+TEST(SoundBank, BadContentNamesTheFileAndKey) {
+  const auto dir = std::filesystem::temp_directory_path() / ("fx-soundbank-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* sfx;
+    const char* expected;
+  } cases[] = {
+      {R"({"recipes": {}, "sounds": {}})", "sfx.json: sounds.BoneBreak: missing entry for this sound"},
+      {R"({"recipes": {"a": {"layers": [{}]}}, "sounds": {"BoneBreak": {"recipe": "b"}}})",
+       "sfx.json: sounds.BoneBreak.recipe: unknown recipe 'b'"},
+      {R"({"recipes": {"a": {"layers": [{"wave": "buzz"}]}}})", "sfx.json: recipes.a: layers[0].wave: unknown wave"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "sfx.json") << c.sfx;
+    SoundBank bank;
+    std::string error;
+    EXPECT_FALSE(bank.Load(dir.string(), error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

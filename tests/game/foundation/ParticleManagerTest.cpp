@@ -15,15 +15,12 @@ struct ParticleScene : ::testing::Test {
   engine::TemplateRegistry registry;
   engine::Scene scene;
   engine::AssetLoader& loader = scene.AddSystem<engine::AssetLoader>(registry, 1);
-  std::shared_ptr<engine::ParticleLibrary> library =
-      std::make_shared<engine::ParticleLibrary>(AGEFORGE_SOURCE_DIR "/content/particles");
   ParticleManager* manager = nullptr;
 
   void SetUp() override {
-    ParticleManager::RegisterTemplates(registry, library);
     manager = &scene.CreateObject("Particles").AddComponent<ParticleManager>();
     std::string error;
-    ASSERT_TRUE(manager->Configure(AGEFORGE_SOURCE_DIR "/content/particles/ParticleManager.json", error)) << error;
+    ASSERT_TRUE(manager->LoadContent(registry, AGEFORGE_SOURCE_DIR "/content/particles", error)) << error;
     ParticleManager::THIS = manager;
   }
   void Frames(int n) {
