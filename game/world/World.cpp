@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "game/foundation/AudioManagerExtensions.h"
 #include "game/foundation/CameraManager.h"
+#include "game/foundation/CullManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/GameManager.h"
@@ -60,6 +61,15 @@ void World::SetSavedData(std::shared_ptr<WorldData> record) {
   DespawnAllUnits();
   LastNowInTicks = NowTicks(*this);
   if (data) SpawnNewUnits(data->unitDatas);
+  if (CullManager* cull = CullManager::THIS) {
+    // The cull manager checks the live list; by index, as the list may change between frames.
+    const engine::Handle<World> self(this);
+    cull->Cullables = [self](const std::function<void(ICullable&)>& visit) {
+      World* world = self.Get();
+      if (!world) return;
+      for (std::size_t i = 0; i < world->Units.size(); ++i) visit(*world->Units[i]);
+    };
+  }
   if (Unit* hero = player.Get()) hero->Owner().SetActive(true);
   StartTicking();
 }
