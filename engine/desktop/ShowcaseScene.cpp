@@ -91,8 +91,8 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
       {"Resource1", {-5.5f, 0, 4.5f}, 0},   {"Resource5", {-3.2f, 0, 6.5f}, 20},  {"Resource3", {-5.0f, 0, 0.5f}, 30},
       {"Resource4", {-4.5f, 0, -2.5f}, 0},  {"Resource16", {-2.0f, 0, -5.0f}, 0}, {"Room1", {4.8f, 0, 4.0f}, 180},
       {"Outpost2", {5.0f, 0, -0.5f}, 0},    {"Portal1", {0.0f, 0, 9.0f}, 180},    {"Farm1", {5.0f, 0, -4.5f}, 0},
-      {"Hero", {0.0f, 0, 0.0f}, 200},       {"Creature2", {-2.2f, 0, 2.0f}, 140}, {"PickableChest4", {2.2f, 0, -2.5f}, 200},
-      {"Resource13", {-6.5f, 0, 8.0f}, 0},  {"Tool11", {1.2f, 0.2f, -5.5f}, 0},   {"Minion1", {2.5f, 0, 2.0f}, 160},
+      {"Tool2", {0.0f, 0, 0.0f}, 15},       {"Creature2", {-2.2f, 0, 2.0f}, 140}, {"PickableChest4", {2.2f, 0, -2.5f}, 200},
+      {"Resource13", {-6.5f, 0, 8.0f}, 0},  {"Tool13", {1.5f, 0, -6.0f}, -35},   {"Minion1", {2.5f, 0, 2.0f}, 20},
   };
   for (const Placed& p : kModels) {
     auto mesh = models.GetMesh(p.key);
@@ -105,23 +105,10 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
     r.SetShadowRadius(models.ShadowRadius(p.key));
     out.models.push_back(&o);
   }
-  // The hero holds a tool in the hand anchor.
-  if (auto tool = models.GetMesh("Tool2"); tool && !out.models.empty()) {
-    for (GameObject* m : out.models)
-      if (m->Name() == "Hero") {
-        glm::vec3 hand(0.4f, 0.75f, 0.0f);
-        models.Anchor("Hero", "hand", hand);
-        GameObject& t = scene.CreateObject("Hero Tool", m);
-        t.GetTransform().SetLocalPosition(hand);
-        t.GetTransform().SetLocalEulerAngles({-30.0f, 0.0f, -20.0f});
-        t.AddComponent<MeshRenderer>(tool, std::make_shared<Material>("Tool2"));
-      }
-  }
-
   GameObject* hero = nullptr;
   GameObject* creature = nullptr;
   for (GameObject* m : out.models) {
-    if (m->Name() == "Hero") hero = m;
+    if (m->Name() == "Tool2") hero = m;  // an evolver's model is its tool's key
     if (m->Name() == "Creature2") creature = m;
   }
 
