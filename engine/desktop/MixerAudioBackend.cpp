@@ -55,6 +55,11 @@ void MixerAudioBackend::Free(Voice& voice) {
   voice.wav.clear();
 }
 
+void MixerAudioBackend::Prune() {
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; }),
+                voices_.end());
+}
+
 void MixerAudioBackend::ApplyVolume(const Voice& voice) const {
   const float v = std::clamp(voice.volume * busVolume_[static_cast<int>(voice.bus)], 0.0f, 1.0f);
   Mix_Volume(voice.channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
@@ -87,8 +92,7 @@ VoiceId MixerAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float vol
       Free(v);
       v.id = 0;
     }
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; }),
-                voices_.end());
+  Prune();
   ApplyVolume(voice);
   voices_.push_back(std::move(voice));
   return voices_.back().id;
@@ -100,8 +104,7 @@ void MixerAudioBackend::Stop(VoiceId id) {
   Mix_HaltChannel(v->channel);
   Free(*v);
   v->id = 0;
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& x) { return x.id == 0; }),
-                voices_.end());
+  Prune();
 }
 
 void MixerAudioBackend::SetPaused(VoiceId id, bool paused) {
@@ -136,8 +139,7 @@ void MixerAudioBackend::Update(float) {
       Free(v);
       v.id = 0;
     }
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; }),
-                voices_.end());
+  Prune();
 }
 
 }  // namespace engine

@@ -45,6 +45,8 @@ class MixerAudioBackend final : public AudioBackend {
   const Voice* Find(VoiceId voice) const;
   void ApplyVolume(const Voice& voice) const;
   void Free(Voice& voice);
+  /// Drops the voices marked ended (id 0).
+  void Prune();
 
   bool open_ = false;
   bool ownsAudioSubsystem_ = false;

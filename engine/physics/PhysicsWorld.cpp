@@ -31,6 +31,19 @@ float BodyAngle(const glm::quat& rotation) {
 
 glm::vec2 GroundPoint(const glm::vec3& p) { return {p.x, p.z}; }
 
+// Every fixture whose broad-phase box touches `box`.
+std::vector<b2Fixture*> FixturesNear(const b2World& world, const b2AABB& box) {
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      found.push_back(f);
+      return true;
+    }
+  } query;
+  world.QueryAABB(&query, box);
+  return std::move(query.found);
+}
+
 }  // namespace
 
 // Solid contacts respect the layer matrix; triggers never make Box2D contacts, since their
@@ -235,19 +248,10 @@ void PhysicsWorld::PullTransforms() {
 
 void PhysicsWorld::MeasureOverlaps() {
   std::set<PairKey> now;
-  struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
-      return true;
-    }
-  };
   for (auto& [serial, trigger] : colliders_) {
     if (!trigger->trigger_ || !trigger->fixture_) continue;
-    Query query;
-    world_->QueryAABB(&query, trigger->fixture_->GetAABB(0));
     const b2Transform& xf = trigger->fixture_->GetBody()->GetTransform();
-    for (b2Fixture* f : query.found) {
+    for (b2Fixture* f : FixturesNear(*world_, trigger->fixture_->GetAABB(0))) {
       Collider* other = ColliderOf(f);
       if (other == trigger || &other->Owner() == &trigger->Owner()) continue;
       if (!matrix_.Collide(trigger->Layer(), other->Layer())) continue;
@@ -368,16 +372,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(const glm::vec3& center, floa
   at.Set(b2Vec2(center.x, center.z), 0.0f);
   b2AABB box;
   disc.ComputeAABB(&box, at, 0);
-  struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
-      return true;
-    }
-  } query;
-  world_->QueryAABB(&query, box);
   std::vector<Collider*> out;
-  for (b2Fixture* f : query.found) {
+  for (b2Fixture* f : FixturesNear(*world_, box)) {
     Collider* c = ColliderOf(f);
     if (!Accepts(*c, layerMask, hitTriggers)) continue;
     if (b2TestOverlap(&disc, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) out.push_back(c);
