@@ -100,7 +100,8 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
     GameObject& o = scene.CreateObject(p.key);
     o.GetTransform().SetPosition(p.at);
     o.GetTransform().SetEulerAngles({0.0f, p.yaw, 0.0f});
-    auto& r = o.AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(p.key));
+    auto& r = o.AddComponent<MeshRenderer>(
+        mesh, std::make_shared<Material>(p.key, models.IsTransparent(p.key) ? Material::Queue::Transparent : Material::Queue::Opaque));
     r.SetCastsShadow(true);
     r.SetShadowRadius(models.ShadowRadius(p.key));
     out.models.push_back(&o);

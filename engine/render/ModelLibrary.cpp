@@ -202,6 +202,9 @@ bool ModelLibrary::ParseRecipe(const std::string& key, const nlohmann::json& j, 
     } else if (field == "shadow") {
       if (v.is_number() && v.get<float>() >= 0.0f) out.shadowRadius = v.get<float>();
       else ok = (Error(at + ".shadow: expected a radius of zero or more"), false);
+    } else if (field == "transparent") {
+      if (v.is_boolean()) out.transparent = v.get<bool>();
+      else ok = (Error(at + ".transparent: expected true or false"), false);
     } else if (field == "anchors") {
       if (!v.is_object()) {
         ok = (Error(at + ".anchors: expected an object of points"), false);
@@ -252,7 +255,7 @@ bool ModelLibrary::ParseRecipe(const std::string& key, const nlohmann::json& j, 
         ok = ok && partOk;
       }
     } else if (field != "comment") {
-      ok = (Error(at + "." + field + ": unknown field (expected name, parts, anchors, shadow)"), false);
+      ok = (Error(at + "." + field + ": unknown field (expected name, parts, anchors, shadow, transparent)"), false);
     }
   }
   if (out.parts.empty() && ok) {
@@ -321,6 +324,11 @@ bool ModelLibrary::Anchor(const std::string& key, const std::string& anchor, glm
   if (it == recipe->anchors.end()) return false;
   out = it->second;
   return true;
+}
+
+bool ModelLibrary::IsTransparent(const std::string& key) const {
+  const ModelRecipe* recipe = Find(key);
+  return recipe && recipe->transparent;
 }
 
 float ModelLibrary::ShadowRadius(const std::string& key, int age) {

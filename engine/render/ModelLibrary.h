@@ -33,6 +33,8 @@ class ModelLibrary {
   std::shared_ptr<const Mesh> GetMesh(const std::string& key, int age = 0);
   /// Model-space anchor; false when the model or the anchor is unknown.
   bool Anchor(const std::string& key, const std::string& anchor, glm::vec3& out) const;
+  /// True when the model is meant for the transparent queue (its colours' alpha shows).
+  bool IsTransparent(const std::string& key) const;
   /// Blob shadow radius of the model (authored, or half its footprint's diagonal).
   float ShadowRadius(const std::string& key, int age = 0);
 

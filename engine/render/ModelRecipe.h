@@ -33,6 +33,8 @@ struct ModelRecipe {
   std::map<std::string, glm::vec3> anchors;
   /// Radius of the blob shadow; 0 derives it from the model's footprint.
   float shadowRadius = 0.0f;
+  /// Drawn in the transparent queue, so the alpha of its colours shows (shadows, glows).
+  bool transparent = false;
   std::string source;
 };
 

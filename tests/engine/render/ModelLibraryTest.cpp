@@ -15,7 +15,8 @@ TEST(ModelLibrary, BuildsRecipesWithPalettesAgesAndNestedModels) {
       "Trunk": {"parts": [{"shape": "cylinder", "scale": [0.5, 2, 0.5], "color": "$bark"}]},
       "Tree": {"parts": [{"model": "Trunk"},
                          {"shape": "cone", "offset": [0, 2, 0], "color": ["#00ff00", "#ffff00"]}],
-               "anchors": {"bar": [0, 3.5, 0]}, "shadow": 0.7}
+               "anchors": {"bar": [0, 3.5, 0]}, "shadow": 0.7},
+      "Glow": {"parts": [{"shape": "disc", "color": "#ffffff80"}], "transparent": true}
     }})",
                            "trees.json"))
       << lib.Errors().front();
@@ -41,6 +42,9 @@ TEST(ModelLibrary, BuildsRecipesWithPalettesAgesAndNestedModels) {
   EXPECT_FLOAT_EQ(lib.ShadowRadius("Tree"), 0.7f);
   EXPECT_FLOAT_EQ(lib.ShadowRadius("Trunk"), 0.5f * 0.5f * 1.1f) << "derived from the footprint";
   EXPECT_EQ(lib.GetMesh("Bush"), nullptr);
+  EXPECT_TRUE(lib.IsTransparent("Glow"));
+  EXPECT_FALSE(lib.IsTransparent("Tree"));
+  EXPECT_FLOAT_EQ(lib.GetMesh("Glow")->Vertices().front().color.a, 128.0f / 255.0f);
 }
 
 TEST(ModelLibrary, ErrorsNameTheFileTheKeyPathAndWhatWasExpected) {
@@ -58,6 +62,7 @@ TEST(ModelLibrary, ErrorsNameTheFileTheKeyPathAndWhatWasExpected) {
       {R"({"models": {"A": {"parts": [{"offset": [1, 2]}]}}})", "expected a shape or a model"},
       {R"([1, 2])", "bad.json: not a JSON object"},
       {R"({"model": {}})", "bad.json: model: unknown field"},
+      {R"({"models": {"A": {"parts": [{"shape": "box"}], "transparent": 1}}})", "models.A.transparent: expected true or false"},
   };
   for (const Case& c : cases) {
     ModelLibrary lib;
