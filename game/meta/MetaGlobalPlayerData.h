@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/meta/MetaItemType.h"
@@ -23,6 +24,35 @@ struct ChestData {
 class MetaGlobalPlayerData {
  public:
   virtual ~MetaGlobalPlayerData() = default;
+
+  /// The loaded save's record; null before a save is loaded.
+  static MetaGlobalPlayerData* Current();
+  /// The current record's bag; without a loaded save, an empty list (logged).
+  static std::vector<SavedMetaItemData>& UnequippedItems();
+
+  int GetMetaCoinCount() const { return metaCoins; }
+  bool CanAfford(int amount) const { return metaCoins >= amount; }
+  /// Pays `amount` when the balance covers it (the display counts down); false, changing
+  /// nothing, when it does not. The caller tells the player.
+  bool ConsumeMeta(int amount);
+  /// Adds `amount` and shows the new balance at once.
+  bool GiveMeta(int amount);
+  /// Adds `count` as a flying gem lands; the display counts up, punching the bag when
+  /// `bagTarget`.
+  void AddMetaCoin(int count, bool bagTarget);
+
+  /// First empty bag cell of the current record, or −1.
+  static int NextEmptyIndex();
+  static bool HasUnequippedEmptySpace() { return NextEmptyIndex() >= 0; }
+  /// Writes the item into the first empty bag cell and returns its index; −1, writing nothing,
+  /// when the bag is full.
+  static int Add2NextEmptyUnequippedInventory(std::string guid, int rarity, int level, bool fresh);
+  /// The first occupied bag cell and its index, or (null, −1).
+  std::pair<SavedMetaItemData*, int> FirstUnequippedItem();
+  /// Bag cells not touched since their item arrived (the bag button's badge).
+  int FreshCount() const;
+  int FreeChestCount() const { return firstChestCount + secondChestCount; }
+  bool HasFreeChest() const { return FreeChestCount() > 0; }
 
   int metaCoins = 0;
   /// The bag shared by all owners; its length comes from the authored save.

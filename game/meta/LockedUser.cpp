@@ -1,0 +1,5 @@
+#include "game/meta/LockedUser.h"
+
+#include "game/ui/LocalizationLanguage.h"
+
+std::string LockedUser::GetUserName() { return LocalizationLanguage::THIS().GetText("weijiesuo"); }
