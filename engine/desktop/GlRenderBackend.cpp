@@ -44,10 +44,26 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
+uniform int uRadialMask;
+uniform int uMaskCount;
+uniform vec4 uMaskPositions[8];
+uniform float uMaskRadii[8];
+uniform vec4 uEdgeColor;
+uniform float uEdgePower;
 out vec4 fragColor;
 void main() {
   if (uFill < 1.0 && uMaxY > uMinY && vWorld.y > mix(uMinY, uMaxY, uFill)) discard;
   vec4 c = vColor * uBase;
+  float edge = 0.0;
+  if (uRadialMask == 1) {
+    // Signed distance to the nearest lit circle on the ground (negative inside).
+    float d = 1e6;
+    for (int i = 0; i < uMaskCount; ++i) d = min(d, distance(vWorld.xz, uMaskPositions[i].xz) - uMaskRadii[i]);
+    float inside = 1.0 - smoothstep(-0.3, 0.3, d);
+    float grey = dot(c.rgb, vec3(0.3, 0.59, 0.11));
+    c.rgb = mix(mix(c.rgb, vec3(grey), 0.6) * 0.45, c.rgb, inside);
+    if (uEdgePower > 0.0) edge = exp(-abs(d) * uEdgePower);
+  }
   vec3 rgb = c.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
@@ -59,7 +75,7 @@ void main() {
       rgb += uFresnel.rgb * uFresnel.a * pow(1.0 - max(dot(n, v), 0.0), uFresnelPower);
     }
   }
-  fragColor = vec4(rgb + uEmission.rgb, c.a);
+  fragColor = vec4(rgb + uEmission.rgb + uEdgeColor.rgb * uEdgeColor.a * edge, c.a);
 }
 )";
 
@@ -146,6 +162,12 @@ GlRenderBackend::GlRenderBackend() {
   uLightColor_ = loc("uLightColor");
   uAmbient_ = loc("uAmbient");
   uCamPos_ = loc("uCamPos");
+  uRadialMask_ = loc("uRadialMask");
+  uMaskCount_ = loc("uMaskCount");
+  uMaskPositions_ = loc("uMaskPositions");
+  uMaskRadii_ = loc("uMaskRadii");
+  uEdgeColor_ = loc("uEdgeColor");
+  uEdgePower_ = loc("uEdgePower");
   uUiTransform_ = glGetUniformLocation(uiProgram_, "uTransform");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -252,6 +274,9 @@ void GlRenderBackend::DrawItems(const std::vector<DrawItem>& items) {
     glUniform1f(uMinY_, item.minY);
     glUniform1f(uMaxY_, item.maxY);
     glUniform1i(uLit_, item.lit ? 1 : 0);
+    glUniform1i(uRadialMask_, item.radialMask ? 1 : 0);
+    glUniform4fv(uEdgeColor_, 1, glm::value_ptr(item.edgeColor));
+    glUniform1f(uEdgePower_, item.edgePower);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
@@ -273,6 +298,12 @@ void GlRenderBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem
   glUniform3fv(uLightColor_, 1, glm::value_ptr(view.lightColor));
   glUniform3fv(uAmbient_, 1, glm::value_ptr(view.ambientColor));
   glUniform3fv(uCamPos_, 1, glm::value_ptr(view.cameraPosition));
+  const auto masks = static_cast<GLsizei>(std::min(view.maskPositions.size(), view.maskRadii.size()));
+  glUniform1i(uMaskCount_, masks);
+  if (masks > 0) {
+    glUniform4fv(uMaskPositions_, masks, glm::value_ptr(view.maskPositions[0]));
+    glUniform1fv(uMaskRadii_, masks, view.maskRadii.data());
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);

@@ -56,7 +56,8 @@ class GlRenderBackend : public RenderBackend {
   int frame_ = 0;
   // Mesh uniforms.
   int uModel_ = -1, uViewProj_ = -1, uBase_ = -1, uEmission_ = -1, uFresnel_ = -1, uFresnelPower_ = -1, uFill_ = -1,
-      uMinY_ = -1, uMaxY_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1;
+      uMinY_ = -1, uMaxY_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1,
+      uRadialMask_ = -1, uMaskCount_ = -1, uMaskPositions_ = -1, uMaskRadii_ = -1, uEdgeColor_ = -1, uEdgePower_ = -1;
   int uUiTransform_ = -1, uUiTexture_ = -1;
 };
 

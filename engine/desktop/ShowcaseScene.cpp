@@ -11,6 +11,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -79,7 +80,16 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
     // A sandy path through the middle, so depth reads at a glance.
     b.Add(MeshBuilder::Shape::Plane, glm::translate(glm::mat4(1.0f), {0.0f, 0.01f, 0.0f}) * glm::scale(glm::mat4(1.0f), {3.0f, 1.0f, 40.0f}),
           glm::vec4(0.82f, 0.72f, 0.5f, 1.0f));
-    ground.AddComponent<MeshRenderer>(b.Build(), std::make_shared<Material>("Ground"));
+    auto groundMaterial = std::make_shared<Material>("Ground");
+    // The explored part of the island is lit; the rest waits in the dim.
+    groundMaterial->SetFloat("_RadialMask", 1.0f);
+    groundMaterial->SetColor("_EdgeColor", {1.0f, 0.85f, 0.4f, 0.6f});
+    groundMaterial->SetFloat("_EdgePower", 4.0f);
+    ground.AddComponent<MeshRenderer>(b.Build(), groundMaterial);
+    if (auto* render = scene.GetSystem<RenderSystem>()) {
+      render->Globals().SetVectorArray("GlobalPositions", {{0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 9.5f, 0.0f}});
+      render->Globals().SetFloatArray("GlobalRadiuses", {8.5f, 3.5f});
+    }
   }
 
   struct Placed {

@@ -22,6 +22,11 @@ struct DrawItem {
   float minY = 0.0f;
   float maxY = 0.0f;
   bool lit = true;
+  /// Lit circles on the ground ("_RadialMask" 1): outside every circle of the view the surface is
+  /// dimmed, and the circles' rims glow in "_EdgeColor" with sharpness "_EdgePower".
+  bool radialMask = false;
+  glm::vec4 edgeColor{0.0f};
+  float edgePower = 0.0f;
   /// Distance from the camera (sorting key of both queues).
   float depth = 0.0f;
 };
@@ -38,6 +43,11 @@ struct ViewSetup {
   glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   /// The first view of a frame clears colour and depth; later ones clear depth only.
   bool clearColorBuffer = true;
+  /// Lit circles on the ground plane (x, z of each centre; radius in world units), from the
+  /// global arrays "GlobalPositions" and "GlobalRadiuses". At most kMaxMasks are used.
+  static constexpr int kMaxMasks = 8;
+  std::vector<glm::vec4> maskPositions;
+  std::vector<float> maskRadii;
 };
 
 // Draws what the render system decided. The null backend records; the OpenGL backend draws.

@@ -48,6 +48,9 @@ DrawItem RenderSystem::Resolve(const Material& material, const glm::mat4& model)
   item.minY = num("_MinY", 0.0f);
   item.maxY = num("_MaxY", 0.0f);
   item.lit = material.GetLighting() == Material::Lighting::Lit;
+  item.radialMask = num("_RadialMask", 0.0f) > 0.5f;
+  item.edgeColor = vec("_EdgeColor", glm::vec4(0.0f));
+  item.edgePower = num("_EdgePower", 0.0f);
   return item;
 }
 
@@ -62,6 +65,11 @@ void RenderSystem::Render(Scene& scene) {
 
   ViewSetup base;
   base.ambientColor = ambient_;
+  base.maskPositions = globals_.GetVectorArray("GlobalPositions");
+  base.maskRadii = globals_.GetFloatArray("GlobalRadiuses");
+  const std::size_t masks = std::min({base.maskPositions.size(), base.maskRadii.size(), static_cast<std::size_t>(ViewSetup::kMaxMasks)});
+  base.maskPositions.resize(masks);
+  base.maskRadii.resize(masks);
   base.lightColor = glm::vec3(1.0f);
   bool lit = false;
   scene.ForEachComponent([&](Component& c) {

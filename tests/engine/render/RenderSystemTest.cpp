@@ -92,6 +92,28 @@ TEST_F(RenderFixture, MaterialValuesWinOverGlobalsAndInstancesAreNotShared) {
   EXPECT_FLOAT_EQ(v.opaque[0].fresnelPower, 3.0f) << "unset on the material: the global applies";
   EXPECT_EQ(v.opaque[1].emission, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f)) << "the instance left the shared material alone";
   EXPECT_FLOAT_EQ(v.opaque[1].fill, 1.0f);
+  EXPECT_FALSE(v.opaque[1].radialMask);
+}
+
+TEST_F(RenderFixture, LitCirclesReachTheViewAndMaskedMaterials) {
+  MeshRenderer& ground = Box({0, 0, 5});
+  ground.MaterialInstance().SetFloat("_RadialMask", 1.0f);
+  ground.MaterialInstance().SetFloat("_EdgePower", 3.0f);
+  render.Globals().SetVectorArray("GlobalPositions", {{1, 0, 2, 0}, {0, 100, 0, 0}, {5, 0, 5, 0}});
+  render.Globals().SetFloatArray("GlobalRadiuses", {4.0f, 0.0f});  // a shorter list: only pairs are used
+  scene.Frame(0.016f);
+  const auto& v = View();
+  ASSERT_EQ(v.setup.maskPositions.size(), 2u);
+  ASSERT_EQ(v.setup.maskRadii.size(), 2u);
+  EXPECT_EQ(v.setup.maskPositions[0], glm::vec4(1, 0, 2, 0));
+  EXPECT_FLOAT_EQ(v.setup.maskRadii[0], 4.0f);
+  ASSERT_EQ(v.opaque.size(), 1u);
+  EXPECT_TRUE(v.opaque[0].radialMask);
+  EXPECT_FLOAT_EQ(v.opaque[0].edgePower, 3.0f);
+  render.Globals().SetVectorArray("GlobalPositions", std::vector<glm::vec4>(20, glm::vec4(0)));
+  render.Globals().SetFloatArray("GlobalRadiuses", std::vector<float>(20, 1.0f));
+  scene.Frame(0.016f);
+  EXPECT_EQ(View().setup.maskPositions.size(), static_cast<std::size_t>(ViewSetup::kMaxMasks)) << "what the shader holds";
 }
 
 TEST_F(RenderFixture, CamerasDrawInDepthOrderAndOnlyTheFirstClears) {
