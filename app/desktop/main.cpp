@@ -21,6 +21,7 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  engine::SpriteLibrary sprites;
+  sprites.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/sprites");
+  sprites.Build(&ui.DefaultFont());
+  ui.RegisterIcons(sprites);
 
   engine::ModelLibrary models;
   models.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/models");

@@ -123,11 +123,15 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
     if (m->Name() == "Creature2") creature = m;
   }
 
-  // Inline icons: a drawn coin, and a star taken from the typeface when it has one.
-  if (auto* ui = scene.GetSystem<UiSystem>()) {
-    ui->RegisterIcon("coin", Sprite::Disc(24, {255, 202, 40, 255}));
+  // Inline icons come from the sprite recipes; plain stand-ins when those were not loaded.
+  UiSystem* ui = scene.GetSystem<UiSystem>();
+  if (ui && !ui->FindIcon("coin")) ui->RegisterIcon("coin", Sprite::Disc(24, {255, 202, 40, 255}));
+  if (ui && !ui->FindIcon("star"))
     if (auto star = ui->DefaultFont().GlyphBitmap(U'\u2605', 48)) ui->RegisterIcon("star", Sprite::Whole(star));
-  }
+  auto sprite = [&](const char* name, Sprite fallback) {
+    const Sprite* s = ui ? ui->FindIcon(name) : nullptr;
+    return s ? *s : fallback;
+  };
 
   // A world-space bar over the creature, turned to face the camera.
   if (creature) {
@@ -157,7 +161,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
   GameObject& panel = UiObject(scene, "Panel", root);
   panel.GetComponent<RectTransform>()->Place({0.05f, 1.0f}, {0.95f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {0.0f, 420.0f});
   auto& panelImage = panel.AddComponent<Image>();
-  panelImage.SetSprite(Sprite::RoundedBox(24));
+  panelImage.SetSprite(sprite("panel", Sprite::RoundedBox(24)));
   panelImage.SetType(Image::Type::Sliced);
   panelImage.SetColor({0.1f, 0.12f, 0.2f, 0.82f});
   auto& column = panel.AddComponent<LayoutGroup>();
@@ -180,7 +184,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
   GameObject& en = UiObject(scene, "Title en", panel);
   en.GetComponent<RectTransform>()->SetSizeDelta({0.0f, 72.0f});
   out.english = &en.AddComponent<Text>();
-  out.english->SetText("Stone Age: gather <color=#9ccc65>wood</color> and <color=#b0bec5>stone</color> <icon=coin>");
+  out.english->SetText("Stone Age: <icon=wood> <color=#9ccc65>wood</color> and <icon=stone> <color=#b0bec5>stone</color> <icon=coin>");
   out.english->SetFontSize(46.0f);
   out.english->SetAlignment(TextAnchor::MiddleCenter);
 
@@ -202,7 +206,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
   GameObject& buttonObject = UiObject(scene, "Button", panel);
   buttonObject.GetComponent<RectTransform>()->SetSizeDelta({0.0f, 100.0f});
   auto& buttonImage = buttonObject.AddComponent<Image>();
-  buttonImage.SetSprite(Sprite::RoundedBox(20));
+  buttonImage.SetSprite(sprite("button", Sprite::RoundedBox(20)));
   buttonImage.SetType(Image::Type::Sliced);
   buttonImage.SetColor({0.98f, 0.62f, 0.16f, 1.0f});
   out.button = &buttonObject.AddComponent<Button>();

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
 
@@ -83,6 +84,11 @@ UiSystem::UiSystem() : defaultFont_(std::make_shared<Font>(std::make_unique<BoxG
 
 void UiSystem::SetDefaultFont(std::shared_ptr<Font> font) {
   if (font) defaultFont_ = std::move(font);
+}
+
+void UiSystem::RegisterIcons(const SpriteLibrary& sprites) {
+  for (const std::string& name : sprites.Names())
+    if (const Sprite* s = sprites.Find(name)) icons_[name] = *s;
 }
 
 const Sprite* UiSystem::FindIcon(std::string_view name) const {

@@ -35,6 +35,8 @@ class UiSystem : public SceneSystem {
   void SetDefaultFont(std::shared_ptr<Font> font);
   /// Inline icons for <icon=name> tags.
   void RegisterIcon(const std::string& name, Sprite sprite) { icons_[name] = std::move(sprite); }
+  /// Registers every drawn sprite of the library as an icon of the same name.
+  void RegisterIcons(const class SpriteLibrary& sprites);
   const Sprite* FindIcon(std::string_view name) const;
 
   /// Pixels a pressed pointer must move before a drag begins.
