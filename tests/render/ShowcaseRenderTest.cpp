@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -49,6 +50,10 @@ TEST(ShowcaseRender, DrawsModelsAndBothLanguagesWhereTheLayoutPutsThem) {
   auto& ui = scene.AddSystem<UiSystem>();
   auto& render = scene.AddSystem<RenderSystem>(window->Backend());
   ui.SetDefaultFont(font);
+  SpriteLibrary sprites;
+  ASSERT_TRUE(sprites.LoadDirectory(std::string(AGEFORGE_SOURCE_DIR) + "/content/sprites"));
+  sprites.Build(font.get());
+  ui.RegisterIcons(sprites);
   ModelLibrary models;
   ASSERT_TRUE(models.LoadDirectory(std::string(AGEFORGE_SOURCE_DIR) + "/content/models"));
   ShowcaseScene showcase;
