@@ -49,6 +49,22 @@ void EraseOne(std::vector<T*>& list, const T* item) {
   if (it != list.end()) list.erase(it);
 }
 
+// A zoner kept across frames: answers only while its unit is in play with the same record.
+class ZonerRef {
+ public:
+  explicit ZonerRef(IZoner& zoner)
+      : zoner_(&zoner), unit_(&zoner.ZonerUnit()), serial_(zoner.ZonerUnit().BindingSerial()) {}
+  IZoner* Get() const {
+    const Unit* unit = unit_.Get();
+    return unit && unit->InPlay() && unit->BindingSerial() == serial_ ? zoner_ : nullptr;
+  }
+
+ private:
+  IZoner* zoner_;
+  engine::Handle<Unit> unit_;
+  std::uint64_t serial_;
+};
+
 // Key under which transaction loops run when no game manager is published (bare test worlds).
 const int kTransactionOwner = 0;
 
@@ -367,10 +383,9 @@ bool World::EmitZoneEffect(IZoner& zoner, std::function<void(float, glm::vec4)> 
   }
   engine::TweenManager& tweens = GetScene().Tweens();
   if (OnboardingExtensions::IsNotComplete(Onboarding::CanExpandZone)) {
-    Unit* unit = &zoner.ZonerUnit();
-    const engine::Handle<Unit> handle(unit);
-    tweens.DelayedCall(1.1f, [handle, &zoner] {
-      if (handle) zoner.OnZoneEffectComplete(false);
+    const ZonerRef ref(zoner);
+    tweens.DelayedCall(1.1f, [ref] {
+      if (IZoner* z = ref.Get()) z->OnZoneEffectComplete(false);
     }, true);
     return false;
   }
@@ -390,11 +405,13 @@ bool World::EmitZoneEffect(IZoner& zoner, std::function<void(float, glm::vec4)> 
   AudioManagerExtensions::PlayOneShot(SFX::ZoneDeployAscend);
   const VisualData* visual = SSingleton<VisualData>::THIS;
   const engine::ParticleGradient gradient = visual ? visual->zoneRadColor : engine::ParticleGradient{};
-  const engine::Handle<Unit> zonerHandle(&zoner.ZonerUnit());
+  const ZonerRef zonerRef(zoner);
   const engine::Handle<World> self(this);
-  auto finish = [self]() {
+  const std::uint64_t effect = ++zoneEffects_;
+  // Runs on completion and again on the kill that follows; a later effect is left alone.
+  auto finish = [self, effect]() {
     World* world = self.Get();
-    if (!world) return;
+    if (!world || world->zoneEffects_ != effect) return;
     if (world->zoneMaterial) world->zoneMaterial->SetFloat("_RadSize", 0.01f);
     if (engine::GameObject* sphere = world->zoneEffectSphere.Get()) {
       sphere->GetTransform().SetLocalScale(glm::vec3(0.0f));
@@ -416,12 +433,12 @@ bool World::EmitZoneEffect(IZoner& zoner, std::function<void(float, glm::vec4)> 
     if (onUpdate) onUpdate(v, color);
   });
   zoneTween_.SetEase(engine::Ease::Linear);
-  zoneTween_.OnComplete([self, zonerHandle, &zoner, finish] {
+  zoneTween_.OnComplete([zonerRef, finish] {
     finish();
     if (CameraManager::THIS)
       if (Shaker* shaker = CameraManager::THIS->camShaker.Get()) shaker->Shake(glm::vec3(0.0f, -0.05f, 0.0f), 0.5f, false);
     AudioManagerExtensions::PlayOneShot(SFX::ZoneArrived);
-    if (zonerHandle) zoner.OnZoneEffectComplete(true);
+    if (IZoner* z = zonerRef.Get()) z->OnZoneEffectComplete(true);
     IWorldLinks::Get().OnZoneExpanded();
   });
   // A killed effect (world teardown) never leaves the flag down.
@@ -509,11 +526,7 @@ void World::StartTicking() {
 
 engine::Routine World::TickLoop() {
   co_await engine::NextFrame{};
-  {
-    const std::vector<Unit*> spawned = Units;
-    for (Unit* unit : spawned)
-      if (std::find(Units.begin(), Units.end(), unit) != Units.end()) unit->OnPostSpawnEndFrame();
-  }
+  ForEachUnitInPass([](Unit& unit) { unit.OnPostSpawnEndFrame(); });
   for (;;) {
     co_await engine::Seconds{1.0f};
     TickUnits();
@@ -537,19 +550,31 @@ void World::TickUnits() {
     postPend(lowestResources, 2.0);
   else if (heroUnit && heroUnit->InSpecialForm())
     postPend(resources, 5.0);
-  // By index, re-reading the length: units added during the pass are ticked in it, and a unit
+  ForEachUnitInPass([](Unit& unit) { unit.OnTick(); });
+}
+
+void World::ForEachUnitInPass(void (*visit)(Unit&)) {
+  // By index, re-reading the length: units added during the pass are visited in it, and a unit
   // leaving moves the index back (RemoveFromUnits) so its neighbour is not skipped.
   for (tickIndex_ = 0; tickIndex_ < static_cast<std::ptrdiff_t>(Units.size()); ++tickIndex_)
-    Units[static_cast<std::size_t>(tickIndex_)]->OnTick();
+    visit(*Units[static_cast<std::size_t>(tickIndex_)]);
   tickIndex_ = -1;
 }
 
 void World::OnDestroy() {
+  // The units may already be gone with the scene; only what the world itself runs is stopped.
   KillZoneEffect();
-  if (THIS == this) {
-    for (Unit* unit : Units) StopTransaction(*unit);
-    if (Unit* hero = player.Get()) StopTransaction(*hero);
-  }
+}
+
+void World::SetBaseHiddenState(bool hidden) {
+  World* world = THIS;
+  const VisualData* visual = SSingleton<VisualData>::THIS;
+  if (!world || !world->houseHiddenMaterial || !visual) return;
+  world->GetScene()
+      .Tweens()
+      .MaterialColor(world->houseHiddenMaterial, "_BaseColor",
+                     hidden ? visual->baseInteractedColor : visual->baseUninteractedColor, 0.25f)
+      .SetEase(engine::Ease::InOutSine);
 }
 
 // ---- transactions ----
@@ -596,7 +621,7 @@ engine::Routine World::TransactionLoop(engine::Handle<Unit> senderHandle, engine
   int maxCapacity = senderHandle->MaxCapacity();
   co_await engine::Seconds{0.0f};
   for (;;) {
-    if (!live(sender, receiver)) co_return;
+    if (!live(sender, receiver)) break;
     if (receiver->EmptyCapacity() <= 0) {
       co_await engine::Seconds{waitPerDeploy};
       continue;
@@ -604,7 +629,7 @@ engine::Routine World::TransactionLoop(engine::Handle<Unit> senderHandle, engine
     int loaded = sender->LoadedCapacity();
     if (loaded == 0) {
       co_await engine::Seconds{settings.waitPerDowngrade};
-      if (!live(sender, receiver)) co_return;
+      if (!live(sender, receiver)) break;
       loaded = sender->LoadedCapacity();
       maxCapacity = sender->MaxCapacity();
     }
@@ -630,4 +655,7 @@ engine::Routine World::TransactionLoop(engine::Handle<Unit> senderHandle, engine
     }
     co_await engine::Seconds{waitPerDeploy};
   }
+  // Ended by itself: a sender still bound to the same record no longer runs a transaction (a
+  // sender that started another one stopped this loop before it could get here).
+  if (Unit* s = senderHandle.Get(); s && s->BindingSerial() == senderSerial) s->TransactionRoutine = {};
 }

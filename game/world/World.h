@@ -29,7 +29,8 @@ class HouseData;
 enum class ResourceType : int;
 enum class PickableType : int;
 
-// A unit whose zone grows with deposits (rooms and outposts).
+// A unit whose zone grows with deposits (rooms and outposts); the zoner is the unit itself or lives
+// on it, so it lasts as long as ZonerUnit().
 class IZoner {
  public:
   virtual ~IZoner() = default;
@@ -150,6 +151,8 @@ class World : public Singleton<World> {
   Unit* SpawnPickable(glm::vec3 position, PickableType type, float range);
   Unit* SpawnDragon();
   void AssignDragon(Unit& dragon) { CurrentDragon = &dragon; }
+  /// Tweens the house's hidden material to the interacted colour (`hidden`) or back, in 0.25 s.
+  static void SetBaseHiddenState(bool hidden);
   /// Removes the dragon, if one is out.
   void WipeTemp();
   /// The zone effect of a zoner's deposit; false when it did not play. `onUpdate` gets the
@@ -181,6 +184,7 @@ class World : public Singleton<World> {
  private:
   void SpawnNewUnits(const std::vector<std::shared_ptr<UnitData>>& unitDatas);
   engine::Routine TickLoop();
+  void ForEachUnitInPass(void (*visit)(Unit&));
   static engine::Routine TransactionLoop(engine::Handle<Unit> sender, engine::Handle<Unit> receiver);
   static DeploySettings Settings();
   template <class Pred>
@@ -191,6 +195,8 @@ class World : public Singleton<World> {
   /// Index of the unit being ticked; moved back when an earlier unit leaves during the pass.
   std::ptrdiff_t tickIndex_ = -1;
   engine::TweenHandle zoneTween_;
+  /// Counts zone effects, so the end of one never touches the next.
+  std::uint64_t zoneEffects_ = 0;
 };
 
 template <class T>

@@ -17,6 +17,7 @@
 #include "game/foundation/SSingleton.h"
 #include "game/units/PlayerData.h"
 #include "game/units/ResourceData.h"
+#include "game/world/OutpostType.h"
 #include "game/world/Fillable.h"
 #include "game/world/World.h"
 
@@ -94,6 +95,8 @@ struct WorldFixture : ::testing::Test {
     data.unitRules.resize(EnumCount<UnitType>());
     data.unitRules[static_cast<int>(UnitType::Player)].canDoTransactionWith = {UnitType::Room, UnitType::Outpost};
     data.unitRules[static_cast<int>(UnitType::Minion)].canDoTransactionWith = {UnitType::Room};
+    data.outpostDatabase.datas.resize(EnumCount<OutpostType>());
+    for (auto& row : data.outpostDatabase.datas) row.capacity = 10;
     SSingleton<GameData>::THIS = &data;
 
     engine::GameObject& worldObject = scene.CreateObject("World");

@@ -37,6 +37,13 @@ struct TransactionTest : WorldFixture {
     Bind({std::make_shared<RoomData>(glm::vec3(3.0f, 0.0f, 0.0f), RoomType::Room1)});
     room = &AsTest(world->Units.at(0));
   }
+  /// The hero carrying a full load of 100 into a room with space for 1000.
+  void StartFullCarrier() {
+    hero->max = 100;
+    hero->load = 100;
+    room->room = 1000;
+    World::StartTransaction(*hero, *room);
+  }
   void TearDown() override {
     IResourceFlights::THIS = nullptr;
     WorldFixture::TearDown();
@@ -109,10 +116,7 @@ TEST_F(TransactionTest, AnEmptySenderIsPolledAndSendsAgainOnceRefilled) {
 }
 
 TEST_F(TransactionTest, StartingARefusedTransactionStopsThePreviousOne) {
-  hero->max = 100;
-  hero->load = 100;
-  room->room = 1000;
-  World::StartTransaction(*hero, *room);
+  StartFullCarrier();
   Frames(3);
   const int before = room->received;
   EXPECT_GT(before, 0);
@@ -124,15 +128,13 @@ TEST_F(TransactionTest, StartingARefusedTransactionStopsThePreviousOne) {
 }
 
 TEST_F(TransactionTest, ALoopEndsWhenItsReceiverLeavesOrItsWorldIsTornDown) {
-  hero->max = 100;
-  hero->load = 100;
-  room->room = 1000;
-  World::StartTransaction(*hero, *room);
+  StartFullCarrier();
   Frames(3);
   room->OnRemoveFromUnits();
   const int sent = 100 - hero->load;
   Frames(10);
   EXPECT_EQ(100 - hero->load, sent);  // nothing more left the hero
+  EXPECT_FALSE(hero->TransactionRoutine);
 
   // A new world: the old loop must never move amounts to a unit of it, even one reused from the
   // same pool clone.
@@ -151,10 +153,7 @@ TEST_F(TransactionTest, ALoopEndsWhenItsReceiverLeavesOrItsWorldIsTornDown) {
 TEST_F(TransactionTest, ArrivalsPayOnlyTheRecordTheyWereSentToAndNeverDriveTheFlyingValueNegative) {
   HeldFlights held;
   IResourceFlights::THIS = &held;
-  hero->max = 100;
-  hero->load = 100;
-  room->room = 1000;
-  World::StartTransaction(*hero, *room);
+  StartFullCarrier();
   Frames(3);
   World::StopTransaction(*hero);
   ASSERT_GE(held.flights.size(), 2u);
@@ -181,10 +180,7 @@ TEST_F(TransactionTest, EachChunkFliesInAtMostTheCappedNumberOfIcons) {
   HeldFlights held;
   IResourceFlights::THIS = &held;
   data.deploySettings.deployPercentagePerInterval = 0.5f;
-  hero->max = 100;
-  hero->load = 100;
-  room->room = 1000;
-  World::StartTransaction(*hero, *room);
+  StartFullCarrier();
   Frames(2);
   ASSERT_FALSE(held.flights.empty());
   EXPECT_EQ(held.flights[0].total, 50);
