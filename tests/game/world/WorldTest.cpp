@@ -5,6 +5,8 @@
 
 #include "game/guidance/OnboardingManager.h"
 #include "game/units/HouseData.h"
+#include "game/world/DiscoveryPoint.h"
+#include "game/world/IWorldLinks.h"
 #include "game/world/OutpostData.h"
 #include "game/world/RoomData.h"
 #include "support/WorldFixture.h"
@@ -226,6 +228,86 @@ TEST_F(WorldTest, ZoneEffectsDoNotStrandASecondZoneAndAKilledEffectGivesTheFlagB
   EXPECT_TRUE(world->canDoZoneEffect);
   Frames(60);
   EXPECT_EQ(room.completions.size(), 1u);  // the killed effect completes nothing
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingLinks : IWorldLinks {
+  bool hasNext = false;
+  int loads = 0, cleared = 0, noMore = 0;
+  std::vector<int> offers;
+  bool HasNextLevel() const override { return hasNext; }
+  void LoadNextWorld(bool) override { ++loads; }
+  void ClearMissionProgress() override { ++cleared; }
+  void OnNoMoreLevels() override { ++noMore; }
+  void OfferRetrieve(int lostAmount) override { offers.push_back(lostAmount); }
+  ToolType MaxToolOfWorld() const override { return ToolType::Tool5; }
+};
+
+struct WorldEventsTest : WorldFixture {
+  RecordingLinks links;
+  void SetUp() override {
+    WorldFixture::SetUp();
+    IWorldLinks::THIS = &links;
+  }
+  void TearDown() override {
+    IWorldLinks::THIS = nullptr;
+    WorldFixture::TearDown();
+  }
+};
+
+TEST_F(WorldEventsTest, LevelCompletionOnTheLastLevelClearsMissionsAndTheDragonButLoadsNothing) {
+  Bind({});
+  world->AssignDragon(*world->SpawnDragon());
+  World::LevelComplete(false);
+  EXPECT_EQ(links.cleared, 1);
+  EXPECT_EQ(links.noMore, 1);
+  EXPECT_EQ(links.loads, 0);
+  EXPECT_FALSE(world->CurrentDragon);
+  EXPECT_TRUE(world->Units.empty());
+
+  links.hasNext = true;
+  World::LevelComplete(false);
+  EXPECT_EQ(links.loads, 1);
+  EXPECT_EQ(world->GetPlayerData()->toolType, ToolType::Tool5);  // the hero leaves with the world's best tool
+}
+
+TEST_F(WorldEventsTest, ARespawnOffersTheLostLoadOnlyAboveHalfTheCapacity) {
+  Bind({});
+  hero->max = 100;
+  for (int carried : {40, 60}) {
+    SCOPED_TRACE(carried);
+    links.offers.clear();
+    world->GetPlayerData()->current = carried;
+    World::RespawnPlayer(0.5f);
+    Frames(30);
+    EXPECT_EQ(world->GetPlayerData()->current, 0);
+    EXPECT_EQ(links.offers, carried > 50 ? std::vector<int>{carried} : std::vector<int>{});
+  }
+}
+
+TEST_F(WorldEventsTest, TheUndiscoveredResourceNearestTheLastRoomIsForeshadowedAndRevealedOnDiscovery) {
+  world->SetHouseData(std::make_shared<HouseData>());
+  world->House->DataAs<HouseData>()->roomDatas.push_back(
+      std::make_shared<RoomData>(glm::vec3(10.0f, 0.0f, 0.0f), RoomType::Room1));
+  auto far = ResourceAt(0.0f, 0.0f);
+  auto near = ResourceAt(8.0f, 0.0f);
+  far->discovered = near->discovered = false;
+  auto record = Bind({far, near});
+  ASSERT_EQ(world->DiscoveryPoints.size(), 2u);
+  DiscoveryPoint* nearPoint = world->DiscoveryPoints[1];
+  EXPECT_FALSE(world->DiscoveryPoints[0]->HasForeshadow());
+  EXPECT_TRUE(nearPoint->HasForeshadow());
+
+  nearPoint->Discover();
+  EXPECT_TRUE(near->discovered);
+  ASSERT_EQ(world->Units.size(), 1u);
+  EXPECT_EQ(world->Units[0]->SavedData(), near);
+  ASSERT_EQ(world->DiscoveryPoints.size(), 1u);
+  EXPECT_TRUE(world->DiscoveryPoints[0]->HasForeshadow());  // the next one is shown
+  EXPECT_EQ(record->unitDatas.size(), 2u);
 }
 
 }  // namespace
