@@ -47,7 +47,7 @@ MetaTransactionResult SavedMetaInventoryData::Transaction(int fromIndex, bool fr
   }
   // Either way the cells trade places: after a merge the upgraded item sits at the target and the
   // source is the emptied cell.
-  std::swap(source, target);
+  if (&source != &target) std::swap(source, target);
   return result;
 }
 

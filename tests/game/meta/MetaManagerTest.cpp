@@ -23,6 +23,8 @@ struct DatabaseCase {
   const char* error;  // nullptr: sound
 };
 
+void PrintTo(const DatabaseCase& c, std::ostream* out) { *out << c.name; }
+
 class ItemDatabaseLoadTest : public testing::TestWithParam<DatabaseCase> {};
 
 TEST_P(ItemDatabaseLoadTest, NamesTheFileAndKeyOfEachProblem) {

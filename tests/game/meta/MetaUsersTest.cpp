@@ -44,6 +44,8 @@ struct HeroCase {
   int health, capacity;
 };
 
+void PrintTo(const HeroCase& c, std::ostream* out) { *out << c.name; }
+
 class HeroStatsTest : public MetaFixture, public testing::WithParamInterface<HeroCase> {};
 
 TEST_P(HeroStatsTest, FollowTheHeroFormulas) {

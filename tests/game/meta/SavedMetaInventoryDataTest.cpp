@@ -26,6 +26,8 @@ struct MoveCase {
   Cell toAfter;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+
 class TransactionTest : public MetaFixture, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(TransactionTest, MovesMergesOrSwitchesAsTheRulesSay) {
@@ -67,6 +69,7 @@ TEST_F(InventoryTest, ACellNeverMergesWithItself) {
   Bag(0).Set("sword-ring", 0, 1, false);
   EXPECT_FALSE(Hero().CanMerge(0, false, 0, false));
   EXPECT_EQ(Hero().Transaction(0, false, 0, false, true), Result::Switched);
+  EXPECT_EQ(Bag(0).guid, "sword-ring");
   EXPECT_EQ(Bag(0).level, 1);
 }
 
