@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/guidance/OnboardingManager.h"
+#include "game/world/IOnboardingFocus.h"
 #include "game/world/RoomData.h"
 #include "support/WorldFixture.h"
 
@@ -98,6 +100,37 @@ TEST_F(UnitTest, RemovingFromTheWorldDropsTheRecordWhileRemovingFromUnitsKeepsIt
   EXPECT_TRUE(world->resources.empty());
   ASSERT_EQ(record->unitDatas.size(), 1u);
   EXPECT_EQ(record->unitDatas[0], kept);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingFocus : IOnboardingFocus {
+  std::vector<Unit*> waypoints;
+  std::vector<Onboarding> labels;
+  bool IsWaypointStep(Onboarding step) const override { return step == Onboarding::Harvest; }
+  void PointHeroWaypoint(Unit* target) override { waypoints.push_back(target); }
+  void ShowWaypointLabel(Unit&, float, Onboarding step) override { labels.push_back(step); }
+};
+
+TEST_F(UnitTest, OnboardingFocusMovesTheStepOnceAndPointsTheWaypointOnlyForWaypointSteps) {
+  OnboardingData steps;
+  OnboardingManager& onboarding = scene.CreateObject("Onboarding").AddComponent<OnboardingManager>();
+  onboarding.SavedData = &steps;
+  OnboardingManager::THIS = &onboarding;
+  RecordingFocus focus;
+  IOnboardingFocus::THIS = &focus;
+  int panned = 0;
+  node->OnboardToThis(Onboarding::Harvest, [&] { ++panned; });
+  node->OnboardToThis(Onboarding::Harvest, [&] { ++panned; });  // already current: nothing
+  node->OnboardToThis(Onboarding::Deploy, nullptr);
+  EXPECT_EQ(steps.currentStep, static_cast<int>(Onboarding::Deploy));
+  EXPECT_EQ(focus.waypoints, (std::vector<Unit*>{node, nullptr}));
+  EXPECT_EQ(focus.labels, (std::vector<Onboarding>{Onboarding::Harvest, Onboarding::Deploy}));
+  EXPECT_EQ(panned, 1);  // without a camera the pan counts as done at once
+  IOnboardingFocus::THIS = nullptr;
+  OnboardingManager::THIS = nullptr;
 }
 
 }  // namespace
