@@ -1,0 +1,30 @@
+#pragma once
+// Keeps a model part's up axis pointing at a target (a carried load leaning toward its motion
+// point, or standing straight at its stand point), optionally copying another part's local turn.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+class UpPointer : public engine::Component {
+ public:
+  /// The transform aligned; none means this object.
+  engine::Handle<engine::GameObject> thisTransform;
+  engine::Handle<engine::GameObject> motionTarget;
+  engine::Handle<engine::GameObject> standTarget;
+  engine::Handle<engine::GameObject> currentTarget;
+  /// `mimic` copies the local rotation of `mimicTarget` every frame (both optional).
+  engine::Handle<engine::GameObject> mimic;
+  engine::Handle<engine::GameObject> mimicTarget;
+
+  void SetStandTarget() { currentTarget = standTarget; }
+  /// Switches to the stand target and aligns at once.
+  void SetStandImmediate();
+  void SetMotionTarget() { currentTarget = motionTarget; }
+  void SetEnabled(bool value) { Component::SetEnabled(value); }
+  /// Aligns now.
+  void Align();
+
+ protected:
+  void Awake() override { currentTarget = motionTarget; }
+  void Update() override { Align(); }
+};
