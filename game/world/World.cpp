@@ -641,12 +641,14 @@ engine::Routine World::TransactionLoop(engine::Handle<Unit> senderHandle, engine
       sender->OnTransaction(receiver, -chunk, true, false);
       receiver->FlyingValue += chunk;
       AudioManagerExtensions::PlayOneShotRandom(SFXGROUP::DeploySwish);
+      const std::weak_ptr<UnitData> record = receiver->SavedData();
       IResourceFlights::Send(sender->Position(), *receiver, chunk, std::min(chunk, maxIcons),
-                             [senderHandle, receiverHandle, receiverSerial](int value) {
+                             [senderHandle, receiverHandle, record](int value) {
                                Unit* to = receiverHandle.Get();
                                // A unit handed out again, or bound to another record, is never
                                // paid by a flight meant for the old one.
-                               if (!to || to->BindingSerial() != receiverSerial) return;
+                               const std::shared_ptr<UnitData> sentTo = record.lock();
+                               if (!to || !sentTo || to->SavedData() != sentTo) return;
                                to->OnTransaction(senderHandle.Get(), value, true, false);
                                to->FlyingValue = std::max(0, to->FlyingValue - value);
                                AudioManagerExtensions::PlayOneShot(SFX::DeployArrive);

@@ -168,6 +168,12 @@ TEST_F(TransactionTest, ArrivalsPayOnlyTheRecordTheyWereSentToAndNeverDriveTheFl
   EXPECT_EQ(room->received, first);
   EXPECT_EQ(room->FlyingValue, 0);
 
+  // Bound again to the same record (the house on every world load): still paid.
+  room->SetData(room->SavedData());
+  const int beforeSame = room->received;
+  late.onArrive(1);
+  EXPECT_EQ(room->received, beforeSame + 1);
+
   // Bound to another record: the old flight pays nobody.
   room->SetData(std::make_shared<RoomData>(glm::vec3(0.0f), RoomType::Room2));
   const int before = room->received;
