@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     return engine::AppOptions::kUsageError;
   }
 
+  // Ctrl+C quits through the same pause as closing the window. Installed before SDL starts, so
+  // SDL leaves it in place (it still turns SIGTERM into a quit event).
+  std::signal(SIGINT, OnInterrupt);
+
   std::unique_ptr<engine::DesktopWindow> window;
   engine::NullRenderBackend nullBackend;
   if (!desktop.headless) {
@@ -83,8 +87,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // Ctrl+C in the terminal: SDL turns it into a quit event for the window; headless runs catch it here.
-  if (desktop.headless) std::signal(SIGINT, OnInterrupt);
 
   // A screenshot run is a fixed sequence of frames, so the same command draws the same image.
   const bool fixedStep = desktop.headless || !desktop.screenshot.empty();
@@ -158,5 +160,6 @@ int main(int argc, char** argv) {
   }
   // Leaving the game is an application pause first, so everything that saves on pause saves.
   scene.SendApplicationPause(true);
+  std::cout << "ageforge: paused and quit after " << frame << " frames\n";
   return status;
 }

@@ -117,6 +117,12 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
+// Attribute `index` reads `components` floats at `offset` of each vertex of `stride` bytes.
+void FloatAttribute(GLuint index, GLint components, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
+}
+
 unsigned Link(const char* vs, const char* fs, std::string& error) {
   const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
   const GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
@@ -175,12 +181,9 @@ GlRenderBackend::GlRenderBackend() {
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -222,12 +225,9 @@ const GlRenderBackend::GpuMesh& GlRenderBackend::Upload(const std::shared_ptr<co
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint32_t)), mesh->Indices().data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  FloatAttribute(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
   glBindVertexArray(0);
   return meshes_.emplace(mesh->Id(), g).first->second;
 }
@@ -342,25 +342,28 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
   glBindVertexArray(0);
 }
 
+namespace {
+// Frees the GPU copies whose owners are gone.
+template <class Map, class Free>
+void PurgeExpired(Map& map, const Free& free) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (it->second.owner.expired()) {
+      free(it->second);
+      it = map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+}  // namespace
+
 void GlRenderBackend::Purge() {
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (it->second.owner.expired()) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
-      it = meshes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.owner.expired()) {
-      glDeleteTextures(1, &it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  PurgeExpired(meshes_, [](GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  });
+  PurgeExpired(textures_, [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
 }
 
 void GlRenderBackend::EndFrame() {
