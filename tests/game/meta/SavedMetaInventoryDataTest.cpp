@@ -28,9 +28,9 @@ struct MoveCase {
 
 void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
-class TransactionTest : public MetaFixture, public testing::WithParamInterface<MoveCase> {};
+class MetaTransactionTest : public MetaFixture, public testing::WithParamInterface<MoveCase> {};
 
-TEST_P(TransactionTest, MovesMergesOrSwitchesAsTheRulesSay) {
+TEST_P(MetaTransactionTest, MovesMergesOrSwitchesAsTheRulesSay) {
   const MoveCase& c = GetParam();
   Bag(0).Set(c.from.guid, 0, c.from.level, false);
   Bag(1).Set(c.to.guid, 0, c.to.level, false);
@@ -42,7 +42,7 @@ TEST_P(TransactionTest, MovesMergesOrSwitchesAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moves, TransactionTest,
+    Moves, MetaTransactionTest,
     testing::Values(
         MoveCase{"TwoLevelOnesMergeAtTheTarget", {"sword-ring", 1}, {"sword-ring", 1}, true, Result::Merged, {"", 0}, {"sword-ring", 2}},
         MoveCase{"TwoLevelTwosMergeToThree", {"sword-ring", 2}, {"sword-ring", 2}, true, Result::Merged, {"", 0}, {"sword-ring", 3}},
