@@ -184,3 +184,35 @@ TEST_F(EvolverTest, HitsDamageTheTargetByTheEnemyTablesDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EvolverTest, TheModelIsTheToolsModelTurnedToTheRowsRestAngle) {
+  data.toolDatabase.datas[static_cast<std::size_t>(ToolType::Tool5)].defaultY = 30.0f;
+  TestEvolver& worker = MakeEvolver(UnitType::Minion, ToolType::Tool5, 0);
+  engine::GameObject* model = worker.UnitModelObject.Get();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(worker.tool->umt.Get(), model);
+  EXPECT_EQ(model->Parent(), worker.tool->modelParent.Get());
+  EXPECT_EQ(model->Layer(), 6) << "drawn on the player layer";
+  EXPECT_NE(worker.tool->shadow.Get(), nullptr);
+  const glm::vec3 rest = worker.OnGetDefaultRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  EXPECT_NEAR(glm::degrees(std::atan2(rest.x, rest.z)), 30.0f, 0.01f);
+
+  worker.OnUnitCulled();
+  EXPECT_EQ(worker.UnitModelObject.Get(), nullptr);
+  EXPECT_EQ(worker.tool->shadow.Get(), nullptr) << "the shadow goes back with the model";
+}
+
+TEST_F(EvolverTest, OnlyTheHeroWaitsForItsOwnAnimationToShowTheNewTool) {
+  links.maxUnlocked = ToolType::Tool25;
+  for (UnitType type : {UnitType::Minion, UnitType::Player}) {
+    TestEvolver& evolver = MakeEvolver(type, ToolType::Tool5, 0);
+    evolver.EvolveTo(ToolType::Tool6, false);
+    EXPECT_EQ(evolver.LastPoolKey(), type == UnitType::Player ? Pool::Tool5 : Pool::Tool6) << EnumName(type);
+    evolver.EvolveImmediate(ToolType::Tool7);
+    EXPECT_EQ(evolver.LastPoolKey(), Pool::Tool7) << EnumName(type);
+  }
+}
+
+}  // namespace
