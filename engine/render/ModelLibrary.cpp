@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshBuilder.h"
@@ -36,45 +35,27 @@ void ModelLibrary::Error(const std::string& message) {
 }
 
 bool ModelLibrary::LoadDirectory(const std::string& folder) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) {
-    Error(folder + ": cannot list model recipes: " + ec.message());
+  if (!Files::IsDirectory(folder)) {
+    Error(folder + ": no folder of model recipes here");
     return false;
   }
-  std::sort(files.begin(), files.end());
   // Palettes of every file first, so a file may use colours named in another.
   std::vector<std::pair<std::string, nlohmann::json>> parsed;
   bool ok = true;
-  for (const auto& path : files) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-      Error(path.string() + ": not a JSON object");
+  for (const std::string& name : Files::List(folder)) {
+    if (std::filesystem::path(name).extension() != ".json") continue;
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    std::string error;
+    const auto text = Files::ReadWhole(path, &error);
+    nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || root.is_discarded() || !root.is_object()) {
+      Error(path + ": " + (text ? "not a JSON object" : error));
       ok = false;
       continue;
     }
-    parsed.emplace_back(path.string(), std::move(root));
+    parsed.emplace_back(path, std::move(root));
   }
-  for (auto& [source, root] : parsed) {
-    if (!root.contains("palette")) continue;
-    if (!root["palette"].is_object()) {
-      Error(source + ": palette: expected an object of colours");
-      ok = false;
-      continue;
-    }
-    for (auto it = root["palette"].begin(); it != root["palette"].end(); ++it) {
-      glm::vec4 c;
-      if (ParseColor(it.value(), source + ": palette." + it.key(), c))
-        palette_[it.key()] = c;
-      else
-        ok = false;
-    }
-  }
+  for (auto& [source, root] : parsed) ok = ParsePalette(root, source) && ok;
   for (auto& [source, root] : parsed) ok = ParseFile(root, source) && ok;
   if (parsed.empty()) Log::Warning(folder, ": no model recipes found");
   return ok;
@@ -86,16 +67,24 @@ bool ModelLibrary::LoadText(const std::string& text, const std::string& source) 
     Error(source + ": not a JSON object");
     return false;
   }
-  bool ok = true;
-  if (root.contains("palette") && root["palette"].is_object())
-    for (auto it = root["palette"].begin(); it != root["palette"].end(); ++it) {
-      glm::vec4 c;
-      if (ParseColor(it.value(), source + ": palette." + it.key(), c))
-        palette_[it.key()] = c;
-      else
-        ok = false;
-    }
+  const bool ok = ParsePalette(root, source);
   return ParseFile(root, source) && ok;
+}
+
+bool ModelLibrary::ParsePalette(const nlohmann::json& root, const std::string& source) {
+  const auto palette = root.find("palette");
+  if (palette == root.end()) return true;
+  if (!palette->is_object()) {
+    Error(source + ": palette: expected an object of colours");
+    return false;
+  }
+  bool ok = true;
+  for (auto it = palette->begin(); it != palette->end(); ++it) {
+    glm::vec4 c;
+    if (ParseColor(it.value(), source + ": palette." + it.key(), c)) palette_[it.key()] = c;
+    else ok = false;
+  }
+  return ok;
 }
 
 bool ModelLibrary::ParseFile(const nlohmann::json& root, const std::string& source) {

@@ -43,6 +43,8 @@ class ModelLibrary {
 
  private:
   bool ParseFile(const nlohmann::json& root, const std::string& source);
+  /// Adds the file's named colours; a file may use colours another file names.
+  bool ParsePalette(const nlohmann::json& root, const std::string& source);
   bool ParseRecipe(const std::string& key, const nlohmann::json& j, const std::string& source, ModelRecipe& out);
   bool ParseColors(const nlohmann::json& j, const std::string& where, std::vector<glm::vec4>& out);
   bool ParseColor(const nlohmann::json& j, const std::string& where, glm::vec4& out);

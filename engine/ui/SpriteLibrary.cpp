@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -56,21 +55,22 @@ void SpriteLibrary::Error(const std::string& message) {
 }
 
 bool SpriteLibrary::LoadDirectory(const std::string& folder) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) {
-    Error(folder + ": cannot list sprite recipes: " + ec.message());
+  if (!Files::IsDirectory(folder)) {
+    Error(folder + ": no folder of sprite recipes here");
     return false;
   }
-  std::sort(files.begin(), files.end());
   bool ok = true;
-  for (const auto& path : files) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    ok = LoadText(text.str(), path.string()) && ok;
+  for (const std::string& name : Files::List(folder)) {
+    if (std::filesystem::path(name).extension() != ".json") continue;
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    std::string error;
+    const auto text = Files::ReadWhole(path, &error);
+    if (!text) {
+      Error(path + ": " + error);
+      ok = false;
+      continue;
+    }
+    ok = LoadText(*text, path) && ok;
   }
   return ok;
 }
