@@ -85,7 +85,7 @@ TEST(SpriteLibrary, ShippedRecipesLoadAndDrawTheIconsTextUses) {
   ASSERT_TRUE(lib.LoadDirectory(std::string(AGEFORGE_SOURCE_DIR) + "/content/sprites"));
   Font font(std::make_unique<BoxGlyphRasterizer>());
   lib.Build(&font);
-  for (const char* name : {"coin", "gem", "key", "star", "lock", "video", "wood", "stone", "panel", "button"}) {
+  for (const char* name : {"coin", "gem", "heart", "star", "up", "age", "ad", "clock", "resource1", "resource4", "resource10", "panel", "button"}) {
     const Sprite* s = lib.Find(name);
     ASSERT_NE(s, nullptr) << name;
     int ink = 0;
