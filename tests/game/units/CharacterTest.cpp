@@ -5,6 +5,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/foundation/CameraManager.h"
 #include "game/foundation/Helper.h"
 #include "tests/game/units/CharacterFixture.h"
 
@@ -131,6 +132,22 @@ TEST_F(CharacterTest, DeathWarnsSensorsStopsTheTransactionAndBirthRevives) {
   prey.SetData(std::make_shared<CharacterData>(UnitType::Enemy, glm::vec3(1, 0, 0), true, 0, 10.0f));
   EXPECT_TRUE(prey.IsAlive);
   EXPECT_TRUE(prey.CurrentInteractedUnit.IsNull());
+}
+
+TEST_F(CharacterTest, TheHeroWidensTheViewByTheTargetsRuleWhileItWorksOnIt) {
+  data.unitRules[static_cast<int>(UnitType::Resource)].fov = 4.0f;
+  CameraManager& camera = scene.CreateObject("Cameras").AddComponent<CameraManager>();
+  CameraManager::THIS = &camera;
+  TestCharacter& hero = MakeCharacter(UnitType::Player, 3.0f, {0, 0, 0}, {UnitType::Resource});
+  TestCharacter& worker = MakeCharacter(UnitType::Minion, 3.0f, {0, 0, 0}, {UnitType::Resource});
+  TestTarget& node = MakeTarget(UnitType::Resource, {1, 0, 0});
+  worker.unitSensor->OnUnitEnter(node);
+  EXPECT_FLOAT_EQ(camera.TargetFOV, camera.defaultFOV) << "only the hero moves the camera";
+  hero.unitSensor->OnUnitEnter(node);
+  EXPECT_FLOAT_EQ(camera.TargetFOV, camera.defaultFOV + 4.0f);
+  hero.unitSensor->OnUnitExit(node);
+  EXPECT_FLOAT_EQ(camera.TargetFOV, camera.defaultFOV);
+  CameraManager::THIS = nullptr;
 }
 
 // ---- health ----
