@@ -162,6 +162,7 @@ void SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text)
 
 template <class T>
 void SaveManagerBase::SaveRecord(const T* record, const fs::path& path) {
+  BeforeSave.Emit();
   if (record == nullptr || clock_ == nullptr) return;
   std::string error;
   const std::string text = engine::serialization::Write(*record, &error);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/DataFolder.h"
+#include "engine/Signal.h"
 #include "game/foundation/SaveData.h"
 #include "game/foundation/Singleton.h"
 #include "game/foundation/WorldSaveData.h"
@@ -37,6 +38,10 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
 
   /// Prepares the folder (moving one chosen by an older build into place) and loads the player file.
   virtual void Init();
+
+  /// Emitted before every write of a record, so that what is still on its way into a record
+  /// (value flying as icons) lands in it first.
+  inline static engine::Signal<> BeforeSave;
 
   /// Writes SaveData to the player file; an empty text leaves the file as it is.
   void SavePlayer();

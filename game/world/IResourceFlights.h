@@ -18,6 +18,10 @@ class IResourceFlights {
   /// resource. `onArrive` keeps its own guards: the flight calls it whatever became of the units.
   virtual void GiveUpResource(const glm::vec3& from, Unit& receiver, int total, int icons, Arrival onArrive) = 0;
 
+  /// Lands every icon still in the air now, crediting its share (before a world is torn down, so
+  /// that no flight outlives the units it pays).
+  virtual void SettleAll() {}
+
   /// The published flights; none means immediate arrival.
   inline static IResourceFlights* THIS = nullptr;
 
@@ -27,5 +31,9 @@ class IResourceFlights {
       THIS->GiveUpResource(from, receiver, total, icons < 1 ? 1 : icons, std::move(onArrive));
     else if (onArrive)
       onArrive(total);
+  }
+  /// SettleAll on the published flights, if any.
+  static void Settle() {
+    if (THIS) THIS->SettleAll();
   }
 };
