@@ -1,6 +1,5 @@
 #include "game/ui/ResourceFlights.h"
 
-#include <cstdint>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -13,14 +12,15 @@ namespace {
 using Arrival = IResourceFlights::Arrival;
 
 // Pays `unit` only while it stands for the record it was bound to when the flight left: a handle
-// taken before the pool handed the unit out again reads as empty, and a rebind in place bumps the
-// binding serial.
+// taken before the pool handed the unit out again reads as empty, and a unit bound to another
+// record is not paid (one bound again to the same record, as the house on every world load, is).
 Arrival WhileBound(Unit& unit, void (*pay)(Unit&, int)) {
   const engine::Handle<Unit> handle(unit);
-  const std::uint64_t serial = unit.BindingSerial();
-  return [handle, serial, pay](int value) {
+  const std::weak_ptr<UnitData> record = unit.SavedData();
+  return [handle, record, pay](int value) {
     Unit* to = handle.Get();
-    if (to && to->BindingSerial() == serial) pay(*to, value);
+    const std::shared_ptr<UnitData> sentTo = record.lock();
+    if (to && sentTo && to->SavedData() == sentTo) pay(*to, value);
   };
 }
 

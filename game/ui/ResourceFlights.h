@@ -5,7 +5,8 @@
 // icons. Published as IResourceFlights::THIS while it exists, so the world's transactions fly too.
 //
 // A unit is paid only while it stands for the record the flight was sent to: a unit despawned and
-// not yet handed out again still receives, one bound again (to another record) never does.
+// not yet handed out again still receives, one handed out again or bound to another record never
+// does.
 // Everything in the air lands at once when the game pauses, before every save and before a world
 // is torn down (SettleAll), so closing the game loses nothing.
 #include <functional>

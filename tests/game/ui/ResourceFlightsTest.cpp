@@ -78,8 +78,8 @@ TEST_F(ResourceFlightsTest, PublishesItselfAndFliesTheWorldsTransactions) {
   World::StopTransaction(*hero);
 }
 
-// Only the binding a flight was sent to is paid: despawned but not reused still counts, reused or
-// rebound never does (neither for the old record nor for the new one).
+// Only the record a flight was sent to is paid: despawned but not reused still counts, reused or
+// bound to another record never does (neither for the old record nor for the new one).
 TEST_F(ResourceFlightsTest, ArrivalsPayOnlyTheBindingTheyWereSentTo) {
   struct Case {
     std::string name;
@@ -97,6 +97,7 @@ TEST_F(ResourceFlightsTest, ArrivalsPayOnlyTheBindingTheyWereSentTo) {
          ASSERT_EQ(world->SpawnUnit(later), &u);  // the pool hands the same clone out again
        },
        0},
+      {"bound again to the same record", [&](Unit& u) { u.SetData(u.SavedData()); }, 9},
       {"bound in place to another record",
        [&](Unit& u) {
          later = Collectable(6.0f);
