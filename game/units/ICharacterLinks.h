@@ -16,7 +16,8 @@ class Unit;
 class ICharacterLinks {
  public:
   virtual ~ICharacterLinks() = default;
-  /// Keeps a walking character on the island: the default puts it on the physics ground.
+  /// Keeps a walking character on the island: the default pulls it inside the current world's
+  /// island radius (less half a unit) and puts it on the physics ground.
   virtual glm::vec3 ProjectAndLimit(engine::Scene& scene, const glm::vec3& position) const;
   /// The highest tool any evolver of the current world may reach: the world house's record, else
   /// the world's last tool.

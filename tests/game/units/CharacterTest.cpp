@@ -295,6 +295,19 @@ TEST_F(CharacterTest, StandingStillTurnsToTheDefaultAndFacesTheTargetItWorksOn) 
   EXPECT_NEAR(std::abs(YawDegrees(w.character->Angle)), 180.0f, 1.0f) << "no direction: the facing stays";
 }
 
+TEST_F(CharacterTest, AWalkerIsHeldInsideTheIsland) {
+  LevelManager::CinematicLevel = true;  // the one world known without a save
+  data.saberLevelData.visualData.radius = 10.0f;
+  Walker w = MakeWalker(*this, {12.0f, 0.0f, 0.0f});
+  w.character->StartRigidbody();
+  w.character->Velocity = {0.0f, 100.0f};
+  Frames(20, 0.02f);
+  const glm::vec3 p = w.character->Position();
+  // Limited before each step, so the last step's travel (0.04) may show past the rim.
+  EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), 9.5f, 0.05f);
+  EXPECT_GT(p.z, 0.0f) << "it slides along the rim";
+}
+
 // ---- handles ----
 
 TEST_F(CharacterTest, ASlotWhoseUnitIsDestroyedReadsAsNone) {
