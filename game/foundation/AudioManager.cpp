@@ -105,7 +105,9 @@ void AudioManager::PlayOneShotRandom(SFXGROUP group, std::optional<float> volume
   if (!canSfx()) return;
   auto it = groupIndexes.find(group);
   if (it == groupIndexes.end() || it->second.empty()) {
-    engine::Log::Warning("audio: sound group '", EnumName(group), "' has no sounds");
+    // Once per group: a creature crying every hit must not flood the log.
+    if (warnedGroups_.insert(group).second)
+      engine::Log::Warning("audio: sound group '", EnumName(group), "' has no sounds");
     return;
   }
   const std::vector<int>& members = it->second;

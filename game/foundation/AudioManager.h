@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,5 @@ class AudioManager : public Singleton<AudioManager> {
   engine::Handle<engine::GameObject> sfxPlayerParent_;
   engine::Handle<engine::AudioSource> backgroundPlayer_;
   engine::RoutineId fade_;
+  std::set<SFXGROUP> warnedGroups_;
 };

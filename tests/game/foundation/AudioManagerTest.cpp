@@ -115,7 +115,8 @@ TEST_F(AudioScene, GroupsPickTheirOwnMembersAndAnEmptyGroupPlaysNothing) {
 
   device->ClearHistory();
   engine::ScopedLogCapture quiet;
-  AudioManagerExtensions::PlayOneShotRandom(SFXGROUP::CowPain);  // no authored member
+  audio->groupIndexes[SFXGROUP::CowPain].clear();  // as if no entry named the group
+  AudioManagerExtensions::PlayOneShotRandom(SFXGROUP::CowPain);
   Frames(2);
   EXPECT_TRUE(device->History().empty());
 }
@@ -193,6 +194,11 @@ TEST(SoundBank, EveryKeyHasItsOwnAudibleSound) {
     EXPECT_TRUE(distinct.insert(clip->Samples()).second) << key << " sounds like another key";
   }
   for (const std::string& track : bank.backgroundMusicReferenceList) EXPECT_TRUE(registry.Contains(track));
+  // Creatures and units name groups in their tables: each one must have something to play.
+  std::set<SFXGROUP> used;
+  for (const auto& sound : bank.sounds) used.insert(sound.group);
+  for (int g = 1; g < EnumCount<SFXGROUP>(); ++g)
+    EXPECT_TRUE(used.count(static_cast<SFXGROUP>(g))) << EnumName(static_cast<SFXGROUP>(g)) << " has no sound";
 }
 
 TEST(SoundBank, BadContentNamesTheFileAndKey) {
