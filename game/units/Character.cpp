@@ -16,6 +16,7 @@
 #include "game/ui/SettingsManager.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IHealthBar.h"
+#include "game/units/IPickable.h"
 #include "game/units/UnitSensor.h"
 #include "game/world/LevelManager.h"
 #include "game/world/World.h"
@@ -206,6 +207,26 @@ void Character::OnEndInteraction(Unit* unit) {
   (void)unit;
   if (GetUnitType() == UnitType::Player)
     if (CameraManager* camera = CameraManager::THIS) camera->FOVReset();
+}
+
+// ---- pickables ----
+
+void Character::OnReceiveEvent_OnPick(Unit& pickable) {
+  bool picked = false;
+  OnReceiveEvent_OnPick(pickable, true, picked);
+  if (picked || !IsAlive) return;
+  if (auto* item = dynamic_cast<IPickable*>(&pickable)) item->Lift();
+}
+
+void Character::OnReceiveEvent_OnPick(Unit& pickable, bool animate, bool& picked) {
+  picked = false;
+  auto* item = dynamic_cast<IPickable*>(&pickable);
+  if (!IsAlive || !item || CullPositiveTransition(animate, &pickable)) return;
+  item->Pick(*this);
+  picked = true;
+  if (const VisualData* visual = Visual()) SettingsManager::Vibrate(visual->vib.pickablePick);
+  PlaySfxGroup(SFXGROUP::Pick);
+  OnRiseSfx();
 }
 
 // ---- combat ----

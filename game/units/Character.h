@@ -99,6 +99,14 @@ class Character : public Fillable {
   /// Ends the current interaction: the unit is told, the transaction stops, the slot empties.
   void DispatchCurrentUnit();
 
+  // ---- pickables ----
+  /// A pickable touched this character: a character that refuses it (full) lifts it, otherwise it
+  /// is picked with feedback. The dead pick nothing. `pickable` must implement IPickable.
+  virtual void OnReceiveEvent_OnPick(Unit& pickable);
+  /// The same without the refusal hop and, when `animate` is false, without asking the refusal's
+  /// animation; `picked` tells whether it was taken.
+  virtual void OnReceiveEvent_OnPick(Unit& pickable, bool animate, bool& picked);
+
   // ---- combat ----
   /// The hit frame of the tool's or model's motion: hits the current unit, if any.
   void OnReceiveEvent_Hit();
