@@ -23,6 +23,7 @@
 #include "game/units/PickableData.h"
 #include "game/units/PlayerData.h"
 #include "game/units/ResourceData.h"
+#include "game/units/UnitSensor.h"
 #include "game/world/DiscoveryPoint.h"
 #include "game/world/IResourceFlights.h"
 #include "game/world/IWorldLinks.h"
@@ -75,6 +76,7 @@ const int kTransactionOwner = 0;
 void World::SetSavedData(std::shared_ptr<WorldData> record) {
   data = std::move(record);
   DespawnAllUnits();
+  UnitSensor::Clear();
   LastNowInTicks = NowTicks(*this);
   if (data) SpawnNewUnits(data->unitDatas);
   if (CullManager* cull = CullManager::THIS) {
@@ -206,6 +208,8 @@ void World::SpawnNewUnits(const std::vector<std::shared_ptr<UnitData>>& unitData
 }
 
 void World::DespawnAllUnits() {
+  // Value in the air lands now, on the units it was sent to, while they still hold their records.
+  IResourceFlights::Settle();
   KillZoneEffect();
   if (unitTickRoutine) GetScene().Routines().Stop(unitTickRoutine);
   unitTickRoutine = {};

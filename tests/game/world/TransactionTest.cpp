@@ -22,6 +22,7 @@ class HeldFlights : public IResourceFlights {
   void GiveUpResource(const glm::vec3&, Unit&, int total, int icons, Arrival onArrive) override {
     flights.push_back({total, icons, std::move(onArrive)});
   }
+  void SettleAll() override { LandAll(); }
   void LandAll() {
     std::vector<Flight> landing = std::move(flights);
     flights.clear();
@@ -179,6 +180,20 @@ TEST_F(TransactionTest, ArrivalsPayOnlyTheRecordTheyWereSentToAndNeverDriveTheFl
   const int before = room->received;
   late.onArrive(late.total);
   EXPECT_EQ(room->received, before);
+  EXPECT_EQ(room->FlyingValue, 0);
+}
+
+TEST_F(TransactionTest, AWorldSwitchLandsWhatIsInTheAirOnTheOldWorldsReceiverFirst) {
+  HeldFlights held;
+  IResourceFlights::THIS = &held;
+  StartFullCarrier();
+  Frames(4);
+  const int sent = 100 - hero->load;
+  ASSERT_GT(sent, 0);
+  EXPECT_EQ(room->received, 0);
+  Bind({std::make_shared<RoomData>(glm::vec3(3.0f, 0.0f, 0.0f), RoomType::Room1)});
+  EXPECT_TRUE(held.flights.empty());
+  EXPECT_EQ(room->received, sent);  // the clone was reused by the new world only afterwards
   EXPECT_EQ(room->FlyingValue, 0);
 }
 
