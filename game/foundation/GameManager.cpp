@@ -146,6 +146,13 @@ void GameManager::PreSaveAwake() {
     initializedConnection_ = publisher->Initialized().Connect([this] { OnInitialized(); });
 }
 
+// Cells naming items the database no longer knows are emptied before anything reads them, so a
+// stale or damaged cell is logged and cleared instead of reaching the buff sums or the menus.
+void GameManager::PreSaveAssign() {
+  if (MetaManager::THIS && saveManagerCore && saveManagerCore->SaveData)
+    MetaManager::THIS->ValidateInventories(*saveManagerCore->SaveData);
+}
+
 void GameManager::OnInitialized() { StartRoutine(StartAnalyticsAfter(kAnalyticsStartDelay)); }
 
 void GameManager::ApplySettings() {

@@ -104,6 +104,7 @@ class GameManager : public GameManagerBase<GameManager> {
  protected:
   void PreAssignSingleton() override;
   void PreSaveAwake() override;
+  void PreSaveAssign() override;
   void ApplySettings() override;
   void PreStart() override;
   void Update() override;

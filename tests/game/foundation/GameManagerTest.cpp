@@ -29,12 +29,13 @@ class Boot : public ::testing::Test {
   }
 
   /// Builds and boots the game as a launch does; a second call is the next launch.
-  GameManager& Launch(bool publisherStarted = true) {
+  GameManager& Launch(bool publisherStarted = true, nlohmann::json itemDatabase = {}) {
     host.reset();
     LevelManager::CinematicLevel = false;
     LevelManager::currentWorldSaveData.reset();
     auto data = std::make_unique<GameData>();
     data->levels.resize(5);
+    data->metaItemDatabase = std::move(itemDatabase);
     auto preferences = std::make_unique<engine::MemoryPreferences>();
     for (const auto& [key, value] : savedPreferences.Values()) {
       if (const int* number = std::get_if<int>(&value)) preferences->SetInt(key, *number);
@@ -87,21 +88,46 @@ TEST_F(Boot, PublishesEveryManagerAndHandsOutTheSavedRecordsBeforeTheFirstFrame)
   EXPECT_EQ(World::THIS, nullptr);
 }
 
+TEST_F(Boot, ASavedCellOfAnItemTheDatabaseNoLongerKnowsIsEmptiedAtLoad) {
+  const nlohmann::json items = {
+      {"metaItems",
+       {{{"assetIndex", 0}, {"guid", "ring"}, {"title", "t"}, {"type", "Ring"}, {"rarity", "Common"},
+         {"buffInfo", {{{"buffType", "Damage"}, {"values", {1, 2, 3}}}}}}}}};
+  Launch(true, items);
+  auto& cells = Save().workerMetaInventoryData->equippedItems;
+  cells.resize(2);
+  cells[0].Set("ring", 0, 1, false);
+  cells[1].Set("retired", 0, 1, true);
+  Quit();
+
+  Launch(true, items);
+  auto& loaded = Save().workerMetaInventoryData->equippedItems;
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].guid, "ring");
+  EXPECT_TRUE(loaded[1].IsEmpty());
+  EXPECT_FALSE(loaded[1].fresh);
+}
+
 TEST_F(Boot, FirstLaunchBuildsTheCinematicAndNothingElse) {
+  // The cinematic world is built behind the loading screen's steps (a few seconds).
+  auto finishLoading = [this] {
+    for (int i = 0; i < 60 * 20 && !LevelManager::CinematicLevel; ++i) host->GetScene().Frame(kFrame);
+  };
   Launch();
   host->GetScene().Frame(kFrame);
-  EXPECT_TRUE(LevelManager::CinematicLevel);
-  EXPECT_EQ(LevelManager::currentWorldSaveData, nullptr);
   EXPECT_FALSE(log.Contains("game_in"));
   EXPECT_FALSE(log.Contains("app_home_show"));
   // The fresh record is written at the first save moment, not at boot.
   EXPECT_FALSE(std::filesystem::exists(host->Saves().PlayerSavePath()));
+  finishLoading();
+  EXPECT_TRUE(LevelManager::CinematicLevel);
+  EXPECT_EQ(LevelManager::currentWorldSaveData, nullptr);
   Quit();
   EXPECT_TRUE(std::filesystem::exists(host->Saves().PlayerSavePath()));
 
   // Until the cinematic portal is passed, every launch replays it.
   Launch();
-  host->GetScene().Frame(kFrame);
+  finishLoading();
   EXPECT_TRUE(LevelManager::CinematicLevel);
 }
 
