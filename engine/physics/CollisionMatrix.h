@@ -28,6 +28,8 @@ class CollisionMatrix {
   /// Bit n set: layer `layer` collides with layer n.
   std::uint32_t Row(int layer) const { return Valid(layer) ? rows_[layer] : 0u; }
 
+  bool operator==(const CollisionMatrix&) const = default;
+
   static bool Valid(int layer) { return layer >= 0 && layer < kLayers; }
   static std::uint32_t Bit(int layer) { return Valid(layer) ? (1u << layer) : 0u; }
 

@@ -309,6 +309,12 @@ void PhysicsWorld::Simulate(float dt) {
     return;
   }
   stepping_ = true;
+  if (!(matrix_ == filteredMatrix_)) {
+    // Contacts that already exist are not asked again unless flagged.
+    for (auto& [serial, collider] : colliders_)
+      if (collider->fixture_) collider->fixture_->Refilter();
+    filteredMatrix_ = matrix_;
+  }
   PushTransforms();
   if (dt > 0.0f) world_->Step(dt, 8, 3);
   PullTransforms();

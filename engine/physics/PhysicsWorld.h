@@ -124,6 +124,7 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<b2World> world_;
   std::unique_ptr<class PhysicsContactFilter> filter_;
   CollisionMatrix matrix_;
+  CollisionMatrix filteredMatrix_;  // what the existing contacts were filtered with
   std::shared_ptr<const HeightField> ground_;
   std::map<std::uint64_t, Collider*> colliders_;  // in the world, by serial
   std::vector<Tracked> bodies_;

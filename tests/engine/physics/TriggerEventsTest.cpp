@@ -167,6 +167,28 @@ TEST(Physics, DynamicBodyIsStoppedByAStaticWallAndWritesItsPoseBack) {
   EXPECT_GT(body.Mass(), 0.0f);
 }
 
+TEST(Physics, ChangingTheMatrixReleasesBodiesAlreadyInContact) {
+  engine::Scene scene;
+  GameObject& wall = scene.CreateObject("wall");
+  wall.SetLayer(2);
+  wall.GetTransform().SetPosition({3, 0, 0});
+  wall.AddComponent<engine::BoxCollider>(glm::vec2(1.0f, 10.0f));
+  GameObject& ball = scene.CreateObject("ball");
+  auto& body = ball.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Dynamic);
+  ball.AddComponent<engine::CircleCollider>(0.5f);
+  for (int i = 0; i < 30; ++i) {
+    body.SetVelocity({5, 0, 0});  // keeps pressing against the wall
+    scene.Frame(0.02f);
+  }
+  EXPECT_NEAR(ball.GetTransform().Position().x, 2.0f, 0.05f);
+  engine::PhysicsWorld::Of(scene).Matrix().Set(0, 2, false);
+  for (int i = 0; i < 30; ++i) {
+    body.SetVelocity({5, 0, 0});
+    scene.Frame(0.02f);
+  }
+  EXPECT_GT(ball.GetTransform().Position().x, 4.0f);
+}
+
 TEST(Physics, ManualSimulationMovesTheWorldOnlyWhenAsked) {
   engine::Scene scene;
   auto& world = engine::PhysicsWorld::Of(scene);
