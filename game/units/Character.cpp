@@ -191,8 +191,9 @@ void Character::DispatchCurrentUnit() {
   // The slot is emptied first, so a listener that asks again sees this character free.
   CurrentInteractedUnit.Reset();
   LastInteractedUnit = previous;
+  // A dead character told its unit at death; telling it again would end the interaction twice.
   Unit* unit = previous.Get();
-  if (unit) unit->OnInteractionEndByOtherUnit(*this);
+  if (unit && IsAlive) unit->OnInteractionEndByOtherUnit(*this);
   World::StopTransaction(*this);
   OnEndInteraction(previous.Get());
 }

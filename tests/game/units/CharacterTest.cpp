@@ -101,6 +101,11 @@ TEST_F(CharacterTest, ADeadCharacterStartsNoInteractionOrTransaction) {
   alive.unitSensor->OnUnitEnter(node);
   ASSERT_EQ(alive.CurrentInteractedUnit.Get(), &node);
   EXPECT_TRUE(static_cast<bool>(alive.TransactionRoutine)) << "the control: a living one does";
+  alive.Kill(nullptr);
+  EXPECT_EQ(node.ends, 1) << "told at death";
+  EXPECT_FALSE(static_cast<bool>(alive.TransactionRoutine));
+  alive.unitSensor->OnUnitExit(node);
+  EXPECT_EQ(node.ends, 1) << "and not again when it leaves the dead one's range";
 
   TestCharacter& dead = MakeCharacter(UnitType::Minion, 5.0f);
   ASSERT_TRUE(dead.Kill(nullptr));
