@@ -94,22 +94,16 @@ long long UIEmitter::ValueInFlight() const {
   return sum;
 }
 
-engine::Camera* UIEmitter::CameraFor(Cam cam) const {
-  switch (cam) {
-    case Cam::Game:
-      if (engine::Camera* camera = gameCamera.Get()) return camera;
-      return CameraManager::THIS ? CameraManager::THIS->gameCamera.Get() : nullptr;
-    case Cam::UI: return uiCamera.Get();
-    case Cam::Menu: return menuCamera.Get();
-  }
-  return nullptr;
+engine::Camera* UIEmitter::GameCamera() const {
+  if (engine::Camera* camera = gameCamera.Get()) return camera;
+  return CameraManager::THIS ? CameraManager::THIS->gameCamera.Get() : nullptr;
 }
 
 glm::vec3 UIEmitter::GetLocal(const TargetSettings& targetSettings) const {
   const glm::vec3 point = targetSettings.GetPosition();
   glm::vec2 screen;
   if (targetSettings.cam == Cam::Game) {
-    const engine::Camera* camera = CameraFor(Cam::Game);
+    const engine::Camera* camera = GameCamera();
     screen = camera ? glm::vec2(camera->WorldToScreenPoint(point)) : glm::vec2(point.x, point.z);
   } else {
     // Canvases of the interface and menu cameras draw in window pixels (camera screen space draws

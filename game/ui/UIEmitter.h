@@ -44,8 +44,9 @@ class UIEmitter : public engine::Component {
   /// Gets the value one image carries.
   using Arrival = std::function<void(int value)>;
 
-  /// Cameras of the three spaces; without a game camera the camera manager's is used, and without
-  /// either a world point is read on the ground plane (x, z) as it is (headless).
+  /// Cameras of the three spaces. Without a game camera the camera manager's is used, and without
+  /// either a world point is read on the ground plane (x, z) as it is (headless). The interface and
+  /// menu canvases draw in window pixels, so points seen by those cameras need no projection.
   engine::Handle<engine::Camera> gameCamera;
   engine::Handle<engine::Camera> uiCamera;
   engine::Handle<engine::Camera> menuCamera;
@@ -97,7 +98,7 @@ class UIEmitter : public engine::Component {
   void Land(const std::shared_ptr<Flight>& flight);
   /// Runs and clears the idle callbacks once nothing is in flight.
   void FireIdleIfDone();
-  engine::Camera* CameraFor(Cam cam) const;
+  engine::Camera* GameCamera() const;
 
   float _timeOffset = 0.0f;
   int _aliveCount = 0;

@@ -124,6 +124,38 @@ TEST_F(ResourceFlightsTest, ArrivalsPayOnlyTheBindingTheyWereSentTo) {
   }
 }
 
+// A world switch lands what is in the air before the old units go, so nothing is lost and nothing
+// reaches the new world's records; a flight whose unit was destroyed outright lands quietly.
+TEST_F(ResourceFlightsTest, AWorldSwitchSettlesFlightsFirstAndNoFlightOutlivesItsUnit) {
+  auto first = Collectable(1.0f);
+  Bind({first});
+  flights->CollectFromPickable(glm::vec3(0.0f), *world->Units.at(0), 3, 9);
+  flights->DeployKey(glm::vec3(0.0f), world->Units.at(0)->Owner(), 1, 1, nullptr);
+  Frames(5);
+  auto second = Collectable(2.0f);
+  Bind({second});  // the clone of the first record is handed out again for the second
+  EXPECT_EQ(Booked(first), 9);
+  EXPECT_EQ(flights->ValueInFlight(), 0);
+  flights->CollectFromPickable(glm::vec3(0.0f), *world->Units.at(0), 2, 4);
+  Frames(5);
+  world->DespawnAllUnits();
+  EXPECT_EQ(Booked(second), 4);
+  EXPECT_EQ(Booked(first), 9);
+
+  auto third = Collectable(3.0f);
+  Bind({third});
+  Unit& doomed = *world->Units.at(0);
+  flights->CollectFromPickable(glm::vec3(0.0f), doomed, 3, 6);
+  Frames(5);
+  world->RemoveFromUnits(doomed);
+  scene.Destroy(doomed.Owner());
+  scene.FlushDestroyed();
+  Frames(60);
+  EXPECT_EQ(Booked(third), 0);
+  EXPECT_EQ(flights->ValueInFlight(), 0);
+  EXPECT_EQ(supply->out, 0);
+}
+
 TEST_F(ResourceFlightsTest, EachOperationPaysItsWay) {
   auto record = Collectable(1.0f);
   Bind({record});
@@ -212,9 +244,7 @@ TEST_F(ResourceFlightsTest, PropertyValueIsNeverLostOrMisdirected) {
     auto newWorld = [&] {
       std::vector<std::shared_ptr<UnitData>> records;
       for (int i = 0; i < 6; ++i) records.push_back(Collectable(static_cast<float>(i)));
-      // As a world switch does: whatever is in the air lands before the old units go.
-      IResourceFlights::Settle();
-      Bind(records);
+      Bind(records);  // lands whatever is in the air before the old units go
       for (std::size_t i = 0; i < world->Units.size(); ++i) track(world->Units[i], world->Units[i]->SavedData());
     };
     auto checkSettled = [&] {
