@@ -6,6 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/foundation/SaveManagerBase.h"
 #include "game/ui/UIEmitter.h"
 #include "support/ImageSupply.h"
@@ -182,6 +184,32 @@ TEST_F(UIEmitterTest, FlightsInTheAirSettleOnPauseBeforeSavesAndOnDestroy) {
     EXPECT_EQ(arrivals.size(), 3u);
   }
   SaveManagerBase::BeforeSave.Emit();  // the destroyed emitter is no longer listening
+}
+
+// Ends are measured in the emitter's rectangle: a screen point is divided by the canvas scale and
+// taken relative to the emitter's pivot; a world point is first projected by the game camera.
+TEST_F(UIEmitterTest, EndsAreMeasuredInTheEmittersRectangle) {
+  engine::GameObject& overlay = scene.CreateObject("Overlay");
+  overlay.AddComponent<engine::RectTransform>();
+  engine::Canvas& canvas = overlay.AddComponent<engine::Canvas>();
+  canvas.FitToScreen(2160, 3840);  // twice the reference resolution: 2 pixels per canvas unit
+  engine::GameObject& object = scene.CreateObject("CanvasEmitter", &overlay);
+  object.AddComponent<engine::RectTransform>().Stretch();
+  UIEmitter& onCanvas = object.AddComponent<UIEmitter>();
+  engine::Camera& camera = scene.CreateObject("GameCamera").AddComponent<engine::Camera>();
+  camera.SetViewportSize(2160, 3840);
+  onCanvas.gameCamera = &camera;
+
+  const glm::vec3 ui = onCanvas.GetLocal(TargetSettings::At(UIEmitter::Cam::UI, {1080.0f + 200.0f, 1920.0f - 100.0f, 0.0f}));
+  EXPECT_NEAR(ui.x, 100.0f, 0.01f);  // the emitter's pivot is the screen's centre
+  EXPECT_NEAR(ui.y, -50.0f, 0.01f);
+  EXPECT_EQ(ui.z, 0.0f);
+  // The camera looks along +z from the origin: a point straight ahead is at the centre.
+  const glm::vec3 ahead = onCanvas.GetLocal(TargetSettings::At(UIEmitter::Cam::Game, {0.0f, 0.0f, 10.0f}));
+  EXPECT_NEAR(ahead.x, 0.0f, 0.01f);
+  EXPECT_NEAR(ahead.y, 0.0f, 0.01f);
+  const glm::vec3 right = onCanvas.GetLocal(TargetSettings::At(UIEmitter::Cam::Game, {1.0f, 0.0f, 10.0f}));
+  EXPECT_GT(right.x, 0.0f);
 }
 
 TEST_F(UIEmitterTest, AnUnknownValueTypeIsRefused) {
