@@ -32,6 +32,7 @@ class Checker {
     CheckUnitRules();
     CheckDictionaries();
     CheckHouses();
+    CheckLevels();
     CheckTables();
     CheckVisual();
     CheckRecords();
@@ -114,6 +115,19 @@ class Checker {
       Fail(file, "rows",
            std::to_string(d_.levels.size()) + " levels need as many house rows, but there are " +
                std::to_string(rows.size()));
+    }
+  }
+
+  // Level N re-places the rooms of the N - 1 worlds before it; a longer list would reach past the
+  // house's rooms when the world is first entered.
+  void CheckLevels() {
+    for (std::size_t i = 0; i < d_.levels.size(); ++i) {
+      const std::size_t legacy = d_.levels[i].legacyRoomDatas.size();
+      if (legacy <= i) continue;
+      const std::string field = "levels[" + std::to_string(i) + "]";
+      Fail(File(field), "legacyRoomDatas",
+           std::to_string(legacy) + " legacy rooms, but level " + std::to_string(i + 1) + " follows only " +
+               std::to_string(i) + (i == 1 ? " world" : " worlds"));
     }
   }
 

@@ -121,6 +121,7 @@ void GameManager::PreAssignSingleton() {
 
   Singleton<World>::THIS = world.Get();
   Singleton<CameraManager>::THIS = cameraManager.Get();
+  Singleton<EnvironmentCustomizer>::THIS = environmentCustomizer.Get();
   Singleton<RadialMaskManager>::THIS = radialMaskManager.Get();
   Singleton<UnlockToolDisplay>::THIS = unlockToolDisplay.Get();
   Singleton<MetaManager>::THIS = MetaManager::Init(metaManager.Get());

@@ -56,9 +56,9 @@ TEST_F(SimCommandLine, RejectsUnknownOptionsAndBadValuesWithStatusTwo) {
 }
 
 TEST_F(SimCommandLine, BootsTheGameRunsTheFramesAndSavesWhenClosed) {
-  const Outcome first = RunSim(DataDir() + " --frames 60 --seed 7");
+  const Outcome first = RunSim(DataDir() + " --frames 1200 --seed 7");
   EXPECT_EQ(first.status, 0) << first.output;
-  EXPECT_NE(first.output.find("60 frames"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("1200 frames"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("opening cinematic"), std::string::npos) << first.output;
   // Closing the game is a save moment: the first-launch record is on disk.
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "Save" / "Player.json"));
