@@ -216,3 +216,24 @@ TEST_F(EvolverTest, OnlyTheHeroWaitsForItsOwnAnimationToShowTheNewTool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EvolverTest, AtARoomTheHeroDeploysItsLoadThroughTheWorldsTransaction) {
+  links.maxUnlocked = ToolType::Tool5;
+  TestEvolver& hero = MakeEvolver(UnitType::Player, ToolType::Tool5, 20);
+  TestTarget& room = MakeTarget(UnitType::Room, {1, 0, 0});
+  hero.unitSensor->OnUnitEnter(room);
+  ASSERT_EQ(hero.CurrentInteractedUnit.Get(), &room);
+  ASSERT_TRUE(static_cast<bool>(hero.TransactionRoutine));
+  for (int i = 0; i < 500 && hero.CurrentAmount() > 0; ++i) Frames(1);
+  EXPECT_EQ(hero.CurrentAmount(), 0);
+  EXPECT_GT(hero.deploys, 0);
+  EXPECT_EQ(hero.empties, 1);
+  EXPECT_EQ(links.collected, 0) << "giving is not collecting";
+
+  hero.unitSensor->OnUnitExit(room);
+  EXPECT_FALSE(static_cast<bool>(hero.TransactionRoutine)) << "leaving the room ends the transaction";
+}
+
+}  // namespace
