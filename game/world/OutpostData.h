@@ -1,4 +1,5 @@
 #pragma once
+#include "game/units/FragmentType.h"
 #include "game/world/OutpostType.h"
 #include "game/world/ZoneData.h"
 
@@ -8,7 +9,13 @@ class OutpostData : public ZoneData {
   OutpostData() : ZoneData(UnitType::Outpost) {}
   explicit OutpostData(OutpostType outpostType) : ZoneData(UnitType::Outpost), outpostType(outpostType) {}
 
+  /// The capacity of the outpost kind's row.
+  int Max() const override;
   Pool ModelPoolKey() const override { return PoolFromName(EnumName(outpostType)).value_or(Pool::Image); }
+  float MinVisionRadius() const;
+  FragmentType RequestedFragmentType() const;
+  /// Grows from the row's empty radius to its complete radius with the fill.
+  float CurrentVisionRadius() const;
 
   OutpostType outpostType = OutpostType::Outpost1;
 };

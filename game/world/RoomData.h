@@ -13,6 +13,8 @@ class RoomData : public ZoneData {
   RoomData() : ZoneData(UnitType::Room, glm::vec3(0.0f)) {}
   RoomData(glm::vec3 position, RoomType roomType) : ZoneData(UnitType::Room, position), roomType(roomType) {}
 
+  /// The amount that unlocks the tool after the house's highest unlocked one.
+  int Max() const override;
   Pool ModelPoolKey() const override { return PoolFromName(EnumName(roomType)).value_or(Pool::Image); }
 
   RoomType roomType = RoomType::Room1;

@@ -1,0 +1,33 @@
+#include "game/world/IStructureLinks.h"
+
+#include "game/units/HouseData.h"
+#include "game/units/PlayerData.h"
+#include "game/world/IWorldLinks.h"
+#include "game/world/World.h"
+
+ToolType IStructureLinks::HouseMaxToolTypeUnlocked() {
+  if (const World* world = World::THIS)
+    if (const Unit* house = world->House.Get())
+      if (const HouseData* record = house->DataAs<HouseData>()) return record->maxToolTypeUnlocked;
+  return IWorldLinks::Get().MaxToolOfWorld();
+}
+
+void IStructureLinks::CompleteOnboarding(Onboarding step) {
+  OnboardingData* data = OnboardingExtensions::Saved();
+  const auto index = static_cast<std::size_t>(step);
+  if (data && index < data->states.size()) data->states[index] = false;
+}
+
+void IStructureLinks::UnlockNextTool() {
+  World* world = World::THIS;
+  Unit* house = world ? world->House.Get() : nullptr;
+  HouseData* record = house ? house->DataAs<HouseData>() : nullptr;
+  if (!record) return;
+  const int next = static_cast<int>(record->maxToolTypeUnlocked) + 1;
+  if (next <= static_cast<int>(ToolType::Tool25)) record->maxToolTypeUnlocked = static_cast<ToolType>(next);
+}
+
+void IStructureLinks::RewardKey(Unit& outpost, glm::vec3 from) {
+  (void)outpost, (void)from;
+  if (PlayerData* hero = World::THIS ? World::THIS->GetPlayerData() : nullptr) hero->key += 1;
+}
