@@ -2,15 +2,7 @@
 
 #include "game/units/HouseData.h"
 #include "game/units/PlayerData.h"
-#include "game/world/IWorldLinks.h"
 #include "game/world/World.h"
-
-ToolType IStructureLinks::HouseMaxToolTypeUnlocked() {
-  if (const World* world = World::THIS)
-    if (const Unit* house = world->House.Get())
-      if (const HouseData* record = house->DataAs<HouseData>()) return record->maxToolTypeUnlocked;
-  return IWorldLinks::Get().MaxToolOfWorld();
-}
 
 void IStructureLinks::CompleteOnboarding(Onboarding step) {
   OnboardingData* data = OnboardingExtensions::Saved();

@@ -9,7 +9,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
 #include "game/guidance/Onboarding.h"
-#include "game/units/ToolType.h"
 
 class Unit;
 class IUnitWaypoint;
@@ -33,8 +32,6 @@ class IStructureLinks {
   virtual void HideOnboardingTools() {}
 
   // House and hero.
-  /// The house's highest unlocked tool: the world house's record, else the world's last tool.
-  static ToolType HouseMaxToolTypeUnlocked();
   /// The house unlocks the tool after its highest unlocked one.
   virtual void UnlockNextTool();
   /// The hero's assist looks for its next target; `forcedDelay` replaces its usual wait.

@@ -10,20 +10,14 @@
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/ParticleManagerExtensions.h"
 #include "game/ui/LocalizationLanguage.h"
+#include "game/units/Evolver.h"
+#include "game/units/ICharacterLinks.h"
 #include "game/units/PlayerData.h"
 #include "game/units/UnlockerData.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/IWorldLinks.h"
 
 namespace {
-// Resources needed to go from tool `start` to tool `until` (0 when start ≥ until).
-int RequiredInBetween(ToolType start, ToolType until) {
-  int sum = 0;
-  for (int t = static_cast<int>(start); t < static_cast<int>(until); ++t)
-    sum += GameDataExtensions::ToolBaseData(static_cast<ToolType>(t)).Required();
-  return sum;
-}
-
 int CurrentLevel() { return World::THIS ? World::THIS->HouseLevel() : 1; }
 
 std::string Localized(const std::string& key) { return LocalizationLanguage::THIS().GetText(key); }
@@ -44,7 +38,7 @@ int Room::GetDominationLevel() const {
 
 bool Room::IsComplete() const {
   if (!roomData) return false;
-  return static_cast<int>(IStructureLinks::HouseMaxToolTypeUnlocked()) >=
+  return static_cast<int>(ICharacterLinks::Get().MaxToolTypeUnlocked()) >=
          static_cast<int>(GameDataExtensions::MaxToolType(roomData->roomType));
 }
 
@@ -55,10 +49,10 @@ bool Room::IsSubComplete() const { return TotalCurrent() >= TotalMax(); }
 float Room::Percent() const {
   if (IsLegacyBuilding()) return 1.0f;
   const IWorldLinks& links = IWorldLinks::Get();
-  const int total = RequiredInBetween(links.MinToolOfWorld(), links.MaxToolOfWorld());
+  const int total = Evolver::RequiredInBetween(links.MinToolOfWorld(), links.MaxToolOfWorld());
   // An age without tool requirements has nothing left to build.
   if (total <= 0) return 1.0f;
-  const int done = RequiredInBetween(links.MinToolOfWorld(), IStructureLinks::HouseMaxToolTypeUnlocked()) + TotalCurrent();
+  const int done = Evolver::RequiredInBetween(links.MinToolOfWorld(), ICharacterLinks::Get().MaxToolTypeUnlocked()) + TotalCurrent();
   return static_cast<float>(done) / static_cast<float>(total);
 }
 

@@ -1,8 +1,8 @@
 #include "game/world/RoomData.h"
 
 #include "game/foundation/GameDataExtensions.h"
-#include "game/world/IStructureLinks.h"
+#include "game/units/ICharacterLinks.h"
 
 int RoomData::Max() const {
-  return GameDataExtensions::ToolBaseData(IStructureLinks::HouseMaxToolTypeUnlocked()).Required();
+  return GameDataExtensions::ToolBaseData(ICharacterLinks::Get().MaxToolTypeUnlocked()).Required();
 }

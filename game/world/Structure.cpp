@@ -7,7 +7,7 @@
 #include "game/foundation/SSingleton.h"
 #include "game/ui/SettingsManager.h"
 #include "game/world/IRequirementDisplay.h"
-#include "game/world/IStructureLinks.h"
+#include "game/units/ICharacterLinks.h"
 
 void Structure::SetData(std::shared_ptr<UnitData> data) {
   structureData = dynamic_cast<StructureData*>(data.get());
@@ -62,7 +62,7 @@ void Structure::SpawnRequiredToolDisplay() {
   IRequirementDisplay* display = SpawnDisplay();
   if (!display) return;
   const auto tool = static_cast<ToolType>(GetDominationLevel());
-  const bool locked = static_cast<int>(tool) > static_cast<int>(IStructureLinks::HouseMaxToolTypeUnlocked());
+  const bool locked = static_cast<int>(tool) > static_cast<int>(ICharacterLinks::Get().MaxToolTypeUnlocked());
   display->ShowTool(tool, locked);
 }
 
