@@ -58,7 +58,7 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::PrepareEnvironment(const LevelData& levelData) {
-  if (RadialMaskManager* masks = RadialMaskManager::THIS) masks->ClearMasks();
+  if (RadialMaskManager* masks = RadialMaskManager::THIS) masks->Clear();
   if (CameraManager* camera = CameraManager::THIS) camera->OnLeveLoad();
   if (EnvironmentCustomizer* environment = EnvironmentCustomizer::THIS) environment->SetUp(levelData.visualData);
 }
