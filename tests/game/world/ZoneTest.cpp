@@ -74,6 +74,20 @@ TEST_F(ZoneTest, ARoomCompletesOnceAndLaterDepositsNeverSpawnItsBuildingsAgain) 
   EXPECT_EQ(links.roomsBuilt, 1);
 }
 
+TEST_F(ZoneTest, TheHeroDepositingItsLoadCompletesTheRoomOfTheFirstAge) {
+  auto record = RoomRecord(RoomType::Room1);
+  record->buildings = {BuildingAt({1.0f, 0.0f, 0.0f})};
+  Bind({record});
+  Room* room = Spawned<Room>(record);
+  hero->load = hero->max = 30;
+  World::StartTransaction(*hero, *room);
+  ASSERT_TRUE(FramesUntil(600, [&] { return room->IsComplete(); }));
+  EXPECT_EQ(House().maxToolTypeUnlocked, ToolType::Tool2);
+  EXPECT_EQ(links.roomsBuilt, 1);
+  EXPECT_EQ(CountUnits(UnitType::Farm), 1);
+  EXPECT_EQ(hero->load, 20) << "the loop sent exactly the requirement";
+}
+
 TEST_F(ZoneTest, ALegacyRoomIsFullAndItsLightFollowsItsBuildings) {
   auto record = RoomRecord(RoomType::Room1);
   record->subCurrent = 10;
