@@ -253,6 +253,22 @@ TEST_F(ZoneRadiusTest, ADepositGrowsTheZoneOnlyAtTheEndOfTheZoneEffect) {
   EXPECT_NEAR(Radius(), target, 1e-4f);
 }
 
+TEST_F(ZoneRadiusTest, AGrowingZoneRevealsTheUnitsItReaches) {
+  auto hidden = ResourceAt(3.0f, 0.0f);
+  hidden->discovered = false;
+  world->AddUnitData(hidden);
+  DiscoveryPoint* point = DiscoveryPoint::Create(hidden->position, hidden);
+  ASSERT_NE(point, nullptr);
+  world->DiscoveryPoints.push_back(point);
+  point->Owner().AddComponent<engine::CircleCollider>(0.1f).SetTrigger(true);
+  Frames(5);
+  EXPECT_FALSE(hidden->discovered) << "2 + 0.1 falls short of 3";
+  Give(*room, 9);  // 9 of 60: the light grows to 3.2
+  ASSERT_TRUE(FramesUntil(120, [&] { return hidden->discovered; }));
+  EXPECT_EQ(CountUnits(UnitType::Resource), 1);
+  EXPECT_TRUE(world->DiscoveryPoints.empty());
+}
+
 TEST_F(ZoneRadiusTest, BeforeTheFirstFoundationStandsTheZoneHoldsItsRadius) {
   Pending({Onboarding::CanExpandZone});
   Give(*room, 6);
