@@ -147,6 +147,33 @@ TEST_F(StructureTest, TheRequiredToolShowsWhileTheHeroTouchesAStructureItCannotW
   EXPECT_EQ(pools.LiveCount(Pool::DisplayBar), 0);
 }
 
+// A structure that asks for the fourth tool.
+struct FourthToolStructure : Structure {
+  int GetDominationLevel() const override { return 3; }
+};
+
+TEST_F(StructureTest, ARequiredToolTheHouseHasNotUnlockedShowsLocked) {
+  AuthorAs(Pool::Effigy, [](engine::GameObject& root) { root.AddComponent<FourthToolStructure>(); });
+  data.unitRules[static_cast<int>(UnitType::Effigy)].displayRequirement = true;
+  auto record = std::make_shared<StructureData>(UnitType::Effigy, glm::vec3(0.0f));
+  Bind({record});
+  auto* structure = Spawned<Structure>(record);
+  ASSERT_NE(structure, nullptr);
+  struct Case {
+    ToolType unlocked;
+    bool locked;
+  };
+  for (const Case c : {Case{ToolType::Tool2, true}, Case{ToolType::Tool4, false}}) {
+    House().maxToolTypeUnlocked = c.unlocked;
+    structure->OnInteractionBeginByOtherUnit(*hero);
+    auto* display = dynamic_cast<FakeRequirementDisplay*>(structure->RequirementDisplay());
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->tool, ToolType::Tool4);
+    EXPECT_EQ(display->locked, c.locked);
+    structure->OnInteractionEndByOtherUnit(*hero);
+  }
+}
+
 TEST_F(StructureTest, AutoCompleteFillsABuildingOnceAndReportsTheWholeAmountToItsRoom) {
   House().maxToolTypeUnlocked = ToolType::Tool4;  // the room of this age is complete
   auto room = RoomRecord(RoomType::Room2);
