@@ -28,6 +28,7 @@
 #include "game/world/IResourceFlights.h"
 #include "game/world/IWorldLinks.h"
 #include "game/world/OutpostData.h"
+#include "game/world/Room.h"
 #include "game/world/RoomData.h"
 
 namespace {
@@ -286,6 +287,13 @@ Unit* World::GetClosestAvailableOutpost(glm::vec2 positionXZ) const {
   });
 }
 
+Building* World::GetFillableBarrackOrFarm() const {
+  for (Unit* unit : rooms)
+    if (const Room* room = dynamic_cast<const Room*>(unit); room && room->IsDiscovered())
+      if (Building* building = room->GetFillableBarrackOrFarm()) return building;
+  return nullptr;
+}
+
 Unit* World::NextPickable() const {
   for (Unit* unit : Units)
     if (unit->GetUnitType() == UnitType::Pickable) return unit;
@@ -339,6 +347,12 @@ std::pair<std::int64_t, std::int64_t> World::SpawnTimePercent(std::int64_t rebor
 void World::OnSkillUpdateRooms() {
   const std::vector<Unit*> list = rooms;
   for (Unit* room : list) room->OnSkillUpdate();
+}
+
+void World::OnAutoCompleteFarmAndBarrack() {
+  const std::vector<Unit*> list = rooms;
+  for (Unit* unit : list)
+    if (Room* room = dynamic_cast<Room*>(unit)) room->OnAutoCompleteChild();
 }
 
 // ---- world events ----

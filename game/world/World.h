@@ -22,6 +22,7 @@
 #include "game/world/UnitData.h"
 #include "game/world/WorldData.h"
 
+class Building;
 class DiscoveryPoint;
 class ResourceData;
 class PlayerData;
@@ -125,6 +126,9 @@ class World : public Singleton<World> {
   Unit* GetClosestDominatedResource(const Unit& requestBy, glm::vec2 positionXZ) const;
   /// The nearest discovered outpost that is not complete.
   Unit* GetClosestAvailableOutpost(glm::vec2 positionXZ) const;
+  /// Scanning discovered rooms in order: the first building of a room that can receive and is not
+  /// complete, or none.
+  Building* GetFillableBarrackOrFarm() const;
   Unit* NextPickable() const;
   /// The room of the current world (roomType + 1 == houseLevel), or none.
   Unit* LastRoom() const;
@@ -145,6 +149,8 @@ class World : public Singleton<World> {
 
   // Broadcasts.
   void OnSkillUpdateRooms();
+  /// Every room completes its farms, barracks and unlockers at once.
+  void OnAutoCompleteFarmAndBarrack();
 
   // World events.
   /// A discovered pickable near `position` (within `range`), saved and spawned.
