@@ -91,12 +91,6 @@ void PhysicsWorld::SetHeightField(std::shared_ptr<const HeightField> field) {
   ground_ = field ? std::move(field) : std::make_shared<FlatHeightField>();
 }
 
-PhysicsWorld::Tracked* PhysicsWorld::Find(b2Body* body) {
-  for (Tracked& t : bodies_)
-    if (t.body == body) return &t;
-  return nullptr;
-}
-
 b2Body* PhysicsWorld::CreateBody(Transform& transform, int type, Tracked& tracked) {
   b2BodyDef def;
   def.type = static_cast<b2BodyType>(type);
@@ -109,13 +103,39 @@ b2Body* PhysicsWorld::CreateBody(Transform& transform, int type, Tracked& tracke
   tracked.position = p;
   tracked.angle = def.angle;
   bodies_.push_back(tracked);
+  body->GetUserData().pointer = bodies_.size();  // index + 1, so a teardown finds it at once
   return body;
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [body](const Tracked& t) { return t.body == body; }),
-                bodies_.end());
+  const std::size_t index = body->GetUserData().pointer - 1;
+  if (index + 1 != bodies_.size()) {
+    bodies_[index] = bodies_.back();
+    bodies_[index].body->GetUserData().pointer = index + 1;
+  }
+  bodies_.pop_back();
   world_->DestroyBody(body);
+}
+
+void PhysicsWorld::AddOverlap(const PairKey& key, const Pair& pair) {
+  overlaps_.emplace(key, pair);
+  partners_[key.first].push_back(key.second);
+  partners_[key.second].push_back(key.first);
+  events_.push_back({true, pair.a, pair.b});
+}
+
+void PhysicsWorld::EndOverlap(std::map<PairKey, Pair>::iterator it) {
+  events_.push_back({false, it->second.a, it->second.b});
+  auto forget = [this](std::uint64_t of, std::uint64_t partner) {
+    auto found = partners_.find(of);
+    if (found == partners_.end()) return;
+    auto& list = found->second;
+    list.erase(std::find(list.begin(), list.end(), partner));
+    if (list.empty()) partners_.erase(found);
+  };
+  forget(it->first.first, it->first.second);
+  forget(it->first.second, it->first.first);
+  overlaps_.erase(it);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -127,13 +147,10 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   const std::uint64_t serial = collider.serial_;
-  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
-    if (it->first.first == serial || it->first.second == serial) {
-      events_.push_back({false, it->second.a, it->second.b});
-      it = overlaps_.erase(it);
-    } else {
-      ++it;
-    }
+  if (auto found = partners_.find(serial); found != partners_.end()) {
+    // Ended in partner order, which is the order the overlaps began in.
+    const std::vector<std::uint64_t> partners = found->second;
+    for (std::uint64_t other : partners) EndOverlap(overlaps_.find(std::minmax(serial, other)));
   }
   Detach(collider);
   colliders_.erase(serial);
@@ -200,9 +217,11 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
   if (!rigidbody.body_) return;
+  // Every component, destroyed ones included: an object being destroyed marks them all first,
+  // and a shape left on the body would outlive it.
   std::vector<Collider*> carried;
-  for (auto& [serial, c] : colliders_)
-    if (c->rigidbody_ == &rigidbody) carried.push_back(c);
+  for (const auto& component : rigidbody.Owner().Components())
+    if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->rigidbody_ == &rigidbody) carried.push_back(c);
   for (Collider* c : carried) Detach(*c);
   const b2Vec2 v = rigidbody.body_->GetLinearVelocity();
   rigidbody.pendingVelocity_ = {v.x, 0.0f, v.y};
@@ -261,18 +280,13 @@ void PhysicsWorld::MeasureOverlaps() {
     }
   }
   for (auto it = overlaps_.begin(); it != overlaps_.end();) {
-    if (!now.count(it->first)) {
-      events_.push_back({false, it->second.a, it->second.b});
-      it = overlaps_.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (!now.count(it->first)) EndOverlap(it);
+    it = next;
   }
   for (const PairKey& key : now) {
     if (overlaps_.count(key)) continue;
-    Pair pair{&colliders_.at(key.first)->Owner(), &colliders_.at(key.second)->Owner()};
-    overlaps_.emplace(key, pair);
-    events_.push_back({true, pair.a, pair.b});
+    AddOverlap(key, {&colliders_.at(key.first)->Owner(), &colliders_.at(key.second)->Owner()});
   }
 }
 

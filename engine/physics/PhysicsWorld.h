@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,7 +115,9 @@ class PhysicsWorld : public SceneSystem {
   void RemoveBody(Rigidbody& rigidbody);
   b2Body* CreateBody(Transform& transform, int type, Tracked& tracked);
   void DestroyBody(b2Body* body);
-  Tracked* Find(b2Body* body);
+  void AddOverlap(const PairKey& key, const Pair& pair);
+  /// Queues the exit and forgets the pair.
+  void EndOverlap(std::map<PairKey, Pair>::iterator it);
 
   void PushTransforms();
   void PullTransforms();
@@ -129,6 +132,7 @@ class PhysicsWorld : public SceneSystem {
   std::map<std::uint64_t, Collider*> colliders_;  // in the world, by serial
   std::vector<Tracked> bodies_;
   std::map<PairKey, Pair> overlaps_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> partners_;  // serial -> overlapping serials
   std::deque<Event> events_;
   std::uint64_t nextSerial_ = 1;
   bool autoSimulation_ = true;
