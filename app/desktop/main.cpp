@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/NumberCulture.h"
 #include "engine/Scene.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/PngWriter.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/GameHost.h"
 
 namespace {
 std::atomic<bool> interrupted{false};
@@ -34,7 +36,33 @@ struct DesktopOptions {
   int height = 960;
   std::string screenshot;
   bool headless = false;
+  bool showcase = false;
 };
+
+// The window's systems, added to whichever scene runs: the game's, or the showcase's.
+struct WindowSystems {
+  engine::InputSystem* input = nullptr;
+  engine::UiSystem* ui = nullptr;
+  engine::RenderSystem* render = nullptr;
+};
+
+// Adds the input, interface and render systems, gives the interface its font and icons. False
+// (with the reason) when the window's font cannot be loaded.
+bool AddWindowSystems(engine::Scene& scene, engine::RenderBackend& backend, bool withFont, engine::SpriteLibrary& sprites,
+                      WindowSystems& out, std::string& error) {
+  out.input = &scene.AddSystem<engine::InputSystem>();
+  out.ui = &scene.AddSystem<engine::UiSystem>();
+  out.render = &scene.AddSystem<engine::RenderSystem>(backend);
+  if (withFont) {
+    auto font = engine::LoadCjkFont(error);
+    if (!font) return false;
+    out.ui->SetDefaultFont(std::move(font));
+  }
+  sprites.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/sprites");
+  sprites.Build(&out.ui->DefaultFont());
+  out.ui->RegisterIcons(sprites);
+  return true;
+}
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   const std::size_t x = text.find_first_of("xX");
@@ -65,7 +93,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", desktop.screenshot, "Write a PNG of the last frame to FILE and quit (with --frames N)")
       ->type_name("FILE");
   app.add_flag("--headless", desktop.headless, "Run without a window (nothing is drawn)");
+  app.add_flag("--showcase", desktop.showcase, "Show the renderer's still showcase scene instead of the game");
   if (const auto status = engine::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *status;
+  engine::UseInvariantNumberCulture();
   ParseSize(desktop.size, desktop.width, desktop.height);
   if (desktop.headless && !desktop.screenshot.empty()) {
     std::cerr << "ageforge: --screenshot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
@@ -92,31 +122,50 @@ int main(int argc, char** argv) {
   const bool fixedStep = desktop.headless || !desktop.screenshot.empty();
   auto manual = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
   std::shared_ptr<engine::Clock> clock = fixedStep ? std::static_pointer_cast<engine::Clock>(manual) : nullptr;
-  engine::Scene scene(options.seed.value_or(1), clock);
-  auto& input = scene.AddSystem<engine::InputSystem>();
-  auto& ui = scene.AddSystem<engine::UiSystem>();
   engine::RenderBackend& backend = window ? static_cast<engine::RenderBackend&>(window->Backend()) : nullBackend;
-  auto& render = scene.AddSystem<engine::RenderSystem>(backend);
 
-  if (window) {
-    std::string error;
-    if (auto font = engine::LoadCjkFont(error)) {
-      ui.SetDefaultFont(std::move(font));
-    } else {
-      std::cerr << "ageforge: " << error << "\n";
+  // Declared before the scenes that draw with them.
+  engine::SpriteLibrary sprites;
+  engine::ModelLibrary models;
+  WindowSystems systems;
+  engine::ShowcaseScene showcase;
+  std::string fontError;
+  std::unique_ptr<engine::Scene> showcaseScene;
+  std::unique_ptr<GameHost> host;
+  if (desktop.showcase) {
+    showcaseScene = std::make_unique<engine::Scene>(options.seed.value_or(1), clock);
+    if (!AddWindowSystems(*showcaseScene, backend, window != nullptr, sprites, systems, fontError)) {
+      std::cerr << "ageforge: " << fontError << "\n";
+      return 1;
+    }
+    models.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/models");
+    engine::BuildShowcaseScene(*showcaseScene, models, showcase);
+  } else {
+    GameHost::Options hostOptions;
+    hostOptions.dataDir = options.dataDir;
+    hostOptions.seed = options.seed.value_or(1);
+    hostOptions.level = options.level;
+    hostOptions.lang = options.lang;
+    bool fontLoaded = true;
+    hostOptions.beforeBoot = [&](engine::Scene& scene) {
+      fontLoaded = AddWindowSystems(scene, backend, window != nullptr, sprites, systems, fontError);
+    };
+    std::vector<std::string> errors;
+    host = GameHost::Create(hostOptions, engine::Services::Null(), clock ? clock : std::make_shared<engine::SystemClock>(),
+                            errors);
+    if (!host) {
+      for (const std::string& error : errors) std::cerr << "ageforge: " << error << "\n";
+      // A bad option value is a usage error; anything else (content, data folder) stops the game.
+      return errors.size() == 1 && errors.front().rfind("--", 0) == 0 ? engine::AppOptions::kUsageError : 1;
+    }
+    if (!fontLoaded) {
+      std::cerr << "ageforge: " << fontError << "\n";
       return 1;
     }
   }
-
-  engine::SpriteLibrary sprites;
-  sprites.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/sprites");
-  sprites.Build(&ui.DefaultFont());
-  ui.RegisterIcons(sprites);
-
-  engine::ModelLibrary models;
-  models.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/models");
-  engine::ShowcaseScene showcase;
-  engine::BuildShowcaseScene(scene, models, showcase);
+  engine::Scene& scene = host ? host->GetScene() : *showcaseScene;
+  engine::InputSystem& input = *systems.input;
+  engine::RenderSystem& render = *systems.render;
 
   std::uint64_t limit = 0;  // 0: until the player quits
   if (options.frames) limit = *options.frames;

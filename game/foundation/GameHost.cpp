@@ -1,11 +1,17 @@
 #include "game/foundation/GameHost.h"
 
 #include "engine/Log.h"
+#include "engine/pool/AssetLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/ModelTemplates.h"
 #include "game/foundation/DVR.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
+#include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
 #include "game/world/LevelManager.h"
@@ -17,6 +23,44 @@ template <class T>
 T& AddManager(engine::Scene& scene, engine::GameObject& root, const char* name) {
   return scene.CreateObject(name, &root).AddComponent<T>();
 }
+
+// Asset keys of the model templates: the prefix and the pool name of the model.
+constexpr const char* kModelPrefix = "Model/";
+
+// The keys that hold the unit objects themselves (named like the unit types); every other key
+// names a model, a bar or an effect.
+bool IsUnitKey(Pool key) { return key >= Pool::Resource && key <= Pool::Dragon; }
+
+// One entry per key, in key order. A model key finds its template under "Model/<name>" and is
+// loaded on demand and released when a world is left; keys with no template yet keep an empty
+// entry, which the pool manager's check lists.
+void AuthorPoolEntries(PoolManager& pools, const engine::TemplateRegistry& templates) {
+  pools.poolDatas.resize(PoolCount);
+  for (int i = 0; i < PoolCount; ++i) {
+    const Pool key = static_cast<Pool>(i);
+    PoolManager::PoolData& entry = pools.poolDatas[static_cast<std::size_t>(i)];
+    if (!entry.prefab.assetReference.empty() || IsUnitKey(key)) continue;
+    const std::string asset = kModelPrefix + std::string(PoolName(key));
+    if (!templates.Contains(asset)) continue;
+    entry.prefab.assetReference = asset;
+    entry.lateLoad = true;
+  }
+}
+
+constexpr const char* kLoadingScreenKey = "UI/LoadingScreen";
+
+// Sounds and effects are registered for the asset loader and their manager is configured; bad
+// content leaves that manager empty (silent, or without effects) and the game still plays.
+template <class Manager>
+void LoadManagerContent(Manager& manager, engine::TemplateRegistry& templates, const std::filesystem::path& directory) {
+  std::string error;
+  if (!manager.LoadContent(templates, directory.string(), error)) engine::Log::Error(error);
+}
+
+// Where the game camera sits on the follower's rig: looking down the rig's offset at the hero.
+constexpr float kCameraPitch = 59.0f;
+constexpr float kCameraFarPlane = 200.0f;
+constexpr glm::vec4 kSkyColour{0.53f, 0.75f, 0.92f, 1.0f};
 
 }  // namespace
 
@@ -51,7 +95,8 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
     return nullptr;
   }
 
-  GameDataLoad load = GameData::LoadFrom(options.contentDir.empty() ? GameData::DefaultContentDir() : options.contentDir);
+  const std::filesystem::path contentDir = options.contentDir.empty() ? GameData::DefaultContentDir() : options.contentDir;
+  GameDataLoad load = GameData::LoadFrom(contentDir);
   if (!load.Ok()) {
     errors.insert(errors.end(), load.errors.begin(), load.errors.end());
     if (errors.empty()) errors.push_back("the game data did not load");
@@ -77,8 +122,8 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
     preferences = std::make_unique<engine::MemoryPreferences>();
   else
     preferences = std::make_unique<engine::FilePreferences>(folder.Root() / "preferences.json", *clock);
-  auto host = Assemble(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
-                       std::move(clock), options.seed);
+  auto host = Build(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
+                    std::move(clock), options.seed, contentDir, options.beforeBoot);
   if (options.level && host->saves_->SaveData) host->saves_->SaveData->level = *options.level;
   return host;
 }
@@ -86,22 +131,52 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
 std::unique_ptr<GameHost> GameHost::Assemble(engine::DataFolder folder, std::unique_ptr<GameData> data,
                                              std::unique_ptr<engine::Preferences> preferences,
                                              engine::Services services, std::shared_ptr<engine::Clock> clock,
-                                             std::uint64_t seed) {
+                                             std::uint64_t seed, SceneHook beforeBoot) {
+  return Build(std::move(folder), std::move(data), std::move(preferences), std::move(services), std::move(clock), seed,
+               {}, beforeBoot);
+}
+
+std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique_ptr<GameData> data,
+                                          std::unique_ptr<engine::Preferences> preferences, engine::Services services,
+                                          std::shared_ptr<engine::Clock> clock, std::uint64_t seed,
+                                          const std::filesystem::path& contentDir, const SceneHook& beforeBoot) {
   if (!clock) clock = std::make_shared<engine::SystemClock>();
   std::unique_ptr<GameHost> host(new GameHost(std::move(folder), std::move(services)));
+  host->models_ = std::make_shared<engine::ModelLibrary>();
+  // A bad recipe leaves only its model out; the game still plays.
+  if (!contentDir.empty() && !host->models_->LoadDirectory((contentDir / "models").string()))
+    for (const std::string& problem : host->models_->Errors()) engine::Log::Error("models: ", problem);
+  engine::RegisterModelTemplates(host->templates_, host->models_, kModelPrefix);
+  LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);
   host->data_ = std::move(data);
   host->preferences_ = std::move(preferences);
   host->clock_ = clock;
   host->saves_ = std::make_unique<SaveManagerCore>(host->folder_, *host->preferences_, *clock);
   host->saves_->SetDefaultSaveData(std::make_shared<const SaveData>(host->data_->defaultSaveData));
-  host->BuildScene(seed, std::move(clock));
+  host->BuildScene(seed, std::move(clock), contentDir, beforeBoot);
   return host;
 }
 
-void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock) {
+void GameHost::AddCamera(engine::GameObject& rig) {
+  engine::Scene& scene = *scene_;
+  engine::GameObject& object = scene.CreateObject("Main Camera", &rig);
+  object.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
+  engine::Camera& camera = object.AddComponent<engine::Camera>();
+  camera.SetClearColor(kSkyColour);
+  camera.SetClipPlanes(camera.NearClipPlane(), kCameraFarPlane);
+  camera_ = &object;
+
+  engine::GameObject& sun = scene.CreateObject("Sun");
+  sun.GetTransform().SetEulerAngles({55.0f, -35.0f, 0.0f});
+  sun.AddComponent<engine::DirectionalLight>();
+}
+
+void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
+                          const SceneHook& beforeBoot) {
   scene_ = std::make_unique<engine::Scene>(seed, std::move(clock));
   engine::Scene& scene = *scene_;
   scene.AddSystem<engine::ServicesSystem>(services_);
+  scene.AddSystem<engine::AssetLoader>(templates_);
 
   // The game manager comes first, so that it starts before every other component.
   engine::GameObject& root = scene.CreateObject("GameManager");
@@ -113,15 +188,22 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   manager.saveManagerCore = saves_.get();
 
   manager.levelManagerBase = &AddManager<LevelManager>(scene, root, "LevelManager");
-  manager.assetManager = &AddManager<AssetManager>(scene, root, "AssetManager");
+  AssetManager& assets = AddManager<AssetManager>(scene, root, "AssetManager");
+  assets.loadingScreen.assetReference = kLoadingScreenKey;
+  manager.assetManager = &assets;
   manager.onboardingManager = &AddManager<OnboardingManager>(scene, root, "OnboardingManager");
   AudioManager& audio = AddManager<AudioManager>(scene, root, "AudioManager");
   audio.canSound = [] { return SettingsManager::CanSound(); };
   audio.canSfx = [] { return SettingsManager::CanSfx(); };
   audio.currentLevel = [] { return LevelManagerBase::CurrentLevelIndex(); };
   manager.audioManager = &audio;
-  manager.poolManager = &AddManager<PoolManager>(scene, root, "PoolManager");
-  manager.particleManager = &AddManager<ParticleManager>(scene, root, "ParticleManager");
+  if (!contentDir.empty()) LoadManagerContent(audio, templates_, contentDir / "sounds");
+  PoolManager& pools = AddManager<PoolManager>(scene, root, "PoolManager");
+  AuthorPoolEntries(pools, templates_);
+  manager.poolManager = &pools;
+  ParticleManager& particles = AddManager<ParticleManager>(scene, root, "ParticleManager");
+  if (!contentDir.empty()) LoadManagerContent(particles, templates_, contentDir / "particles");
+  manager.particleManager = &particles;
   manager.adManager = &AddManager<AdManager>(scene, root, "AdManager");
   manager.productManager = &AddManager<ProductManager>(scene, root, "ProductManager");
   AnalyticsManager& analytics = AddManager<AnalyticsManager>(scene, root, "AnalyticsManager");
@@ -130,7 +212,11 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   manager.uiManager = &AddManager<UIManager>(scene, root, "UIManager");
 
   CameraManager& camera = AddManager<CameraManager>(scene, root, "CameraManager");
-  camera.camFollower = &scene.CreateObject("Follower", &camera.Owner()).AddComponent<Follower>();
+  Follower& follower = scene.CreateObject("Follower", &camera.Owner()).AddComponent<Follower>();
+  camera.camFollower = &follower;
+  AddCamera(follower.Owner());
+  camera.gameCamera = camera_->GetComponent<engine::Camera>();
+  camera.gameCameraTransform = camera_->GetHandle();
   manager.cameraManager = &camera;
   manager.environmentCustomizer = &AddManager<EnvironmentCustomizer>(scene, root, "EnvironmentCustomizer");
   manager.world = &AddManager<World>(scene, root, "World");
@@ -154,5 +240,6 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   analyticsServices.routineHost = &manager;
   analytics.Configure(std::move(analyticsServices));
 
+  if (beforeBoot) beforeBoot(scene);
   manager.Boot();
 }

@@ -7,6 +7,7 @@
 //   if (!host) { print errors; exit }
 //   while (playing) host->GetScene().Frame(dt);
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,12 @@
 #include "engine/DataFolder.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
+#include "engine/pool/TemplateRegistry.h"
 #include "engine/services/Services.h"
+
+namespace engine {
+class ModelLibrary;
+}
 
 class GameData;
 class GameManager;
@@ -24,6 +30,10 @@ class SaveManagerCore;
 
 class GameHost {
  public:
+  /// Called once the scene's objects exist and before the game boots, so a program adds what only
+  /// it has (a window's input, interface and render systems) to the scene the game runs in.
+  using SceneHook = std::function<void(engine::Scene& scene)>;
+
   struct Options {
     /// Saves, preferences and service logs; empty for the default data folder.
     std::filesystem::path dataDir;
@@ -37,6 +47,8 @@ class GameHost {
     std::string lang;
     /// Preferences kept in memory instead of the data folder's file (tests).
     bool memoryPreferences = false;
+    /// See SceneHook; none for the headless game.
+    SceneHook beforeBoot;
   };
 
   /// Loads the content, prepares the data folder, builds the scene and boots it. On a problem that
@@ -49,7 +61,7 @@ class GameHost {
   static std::unique_ptr<GameHost> Assemble(engine::DataFolder folder, std::unique_ptr<GameData> data,
                                             std::unique_ptr<engine::Preferences> preferences,
                                             engine::Services services, std::shared_ptr<engine::Clock> clock,
-                                            std::uint64_t seed = 1);
+                                            std::uint64_t seed = 1, SceneHook beforeBoot = {});
   ~GameHost();
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
@@ -61,13 +73,25 @@ class GameHost {
   engine::Preferences& Prefs() { return *preferences_; }
   engine::Services& GetServices() { return services_; }
   const engine::DataFolder& Folder() const { return folder_; }
+  /// What the pools and managers load by asset key ("Model/Resource3").
+  engine::TemplateRegistry& Templates() { return templates_; }
+  /// The model recipes (empty when the host was assembled without a content folder).
+  engine::ModelLibrary& Models() { return *models_; }
+  /// The camera the world is drawn with.
+  engine::GameObject& MainCamera() { return *camera_; }
 
   /// The version the analytics sessions and once-per-version keys are made with.
   static const char* AppVersion();
 
  private:
   GameHost(engine::DataFolder folder, engine::Services services);
-  void BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock);
+  static std::unique_ptr<GameHost> Build(engine::DataFolder folder, std::unique_ptr<GameData> data,
+                                         std::unique_ptr<engine::Preferences> preferences, engine::Services services,
+                                         std::shared_ptr<engine::Clock> clock, std::uint64_t seed,
+                                         const std::filesystem::path& contentDir, const SceneHook& beforeBoot);
+  void BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
+                  const SceneHook& beforeBoot);
+  void AddCamera(engine::GameObject& rig);
 
   engine::DataFolder folder_;
   engine::Services services_;
@@ -75,7 +99,10 @@ class GameHost {
   std::unique_ptr<GameData> data_;
   std::unique_ptr<engine::Preferences> preferences_;
   std::unique_ptr<SaveManagerCore> saves_;
+  engine::TemplateRegistry templates_;       // the scene's asset loader reads it
+  std::shared_ptr<engine::ModelLibrary> models_;  // shared with the model templates
   // Declared last: the scene's components refer to everything above, so it goes first.
   std::unique_ptr<engine::Scene> scene_;
   GameManager* manager_ = nullptr;
+  engine::GameObject* camera_ = nullptr;
 };

@@ -32,7 +32,7 @@ TEST_F(DesktopApp, ScreenshotWritesThePngOfTheWindowSize) {
   for (const Case& c : {Case{"", 540, 960}, Case{"--size 360x640", 360, 640}}) {
     const fs::path shot = dir / ("shot" + std::to_string(c.width) + ".png");
     fs::remove(shot);
-    ASSERT_EQ(RunGame(c.size + " --frames 2 --screenshot '" + shot.string() + "'"), 0) << c.size;
+    ASSERT_EQ(RunGame(c.size + " --showcase --frames 2 --screenshot '" + shot.string() + "'"), 0) << c.size;
     engine::Bitmap image;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(shot.string(), image, error)) << error;

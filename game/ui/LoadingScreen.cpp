@@ -1,0 +1,101 @@
+#include "game/ui/LoadingScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/pool/TemplateRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "game/ui/LocalizationLanguage.h"
+
+namespace {
+
+// Above every other canvas: the world loading behind it stays hidden.
+constexpr int kSortOrder = 1000;
+constexpr const char* kDefaultSaying = "jiazaizhong";
+
+engine::GameObject& UiChild(engine::GameObject& parent, const char* name) {
+  engine::GameObject& child = parent.GetScene().CreateObject(name, &parent);
+  child.AddComponent<engine::RectTransform>();
+  return child;
+}
+
+void Build(engine::GameObject& root) {
+  root.AddComponent<engine::RectTransform>();
+  root.AddComponent<engine::Canvas>().SetSortOrder(kSortOrder);
+  auto& backdrop = root.AddComponent<engine::Image>();
+  backdrop.SetColor({0.16f, 0.12f, 0.22f, 1.0f});
+
+  engine::GameObject& bar = UiChild(root, "Bar");
+  bar.GetComponent<engine::RectTransform>()->Place({0.15f, 0.2f}, {0.85f, 0.2f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                   {0.0f, 36.0f});
+  auto& back = bar.AddComponent<engine::Image>();
+  back.SetSprite(engine::Sprite::RoundedBox(12));
+  back.SetType(engine::Image::Type::Sliced);
+  back.SetColor({0.0f, 0.0f, 0.0f, 0.55f});
+  engine::GameObject& fill = UiChild(bar, "Fill");
+  fill.GetComponent<engine::RectTransform>()->Stretch(5.0f);
+  auto& fillImage = fill.AddComponent<engine::Image>();
+  fillImage.SetType(engine::Image::Type::Filled);
+  fillImage.SetColor({1.0f, 0.8f, 0.3f, 1.0f});
+  fillImage.SetFillAmount(0.0f);
+
+  engine::GameObject& line = UiChild(root, "Saying");
+  line.GetComponent<engine::RectTransform>()->Place({0.05f, 0.2f}, {0.95f, 0.2f}, {0.5f, 0.0f}, {0.0f, 40.0f},
+                                                    {0.0f, 80.0f});
+  auto& text = line.AddComponent<engine::Text>();
+  text.SetFontSize(40.0f);
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetColor({1.0f, 0.95f, 0.85f, 1.0f});
+  text.SetText(LocalizationLanguage::THIS().GetText(kDefaultSaying));
+
+  auto& screen = root.AddComponent<LoadingScreen>();
+  screen.fillImage = &fillImage;
+  screen.textTMP = &text;
+  screen.sayings = {kDefaultSaying};
+}
+
+}  // namespace
+
+void LoadingScreen::Awake() { THIS = this; }
+
+void LoadingScreen::OnDestroy() {
+  if (THIS == this) THIS = nullptr;
+}
+
+void LoadingScreen::Fill(float amount) {
+  if (engine::Image* image = fillImage.Get()) image->SetFillAmount(std::clamp(amount, 0.0f, 1.0f));
+}
+
+float LoadingScreen::Fill() const {
+  const engine::Image* image = fillImage.Get();
+  return image ? image->FillAmount() : 0.0f;
+}
+
+void LoadingScreen::Animate(float seconds, std::function<void()> onComplete) {
+  if (engine::Text* text = textTMP.Get(); text && !sayings.empty()) {
+    const int pick = GetScene().CosmeticRandom().Range(0, static_cast<int>(sayings.size()));
+    text->SetText(LocalizationLanguage::THIS().GetText(sayings[static_cast<std::size_t>(pick)]));
+  }
+  StartRoutine(Animation(seconds, std::move(onComplete)));
+}
+
+engine::Routine LoadingScreen::Animation(float seconds, std::function<void()> onComplete) {
+  Fill(0.0f);
+  float elapsed = 0.0f;
+  while (elapsed < seconds) {
+    co_await engine::NextFrame{};
+    elapsed += GetTime().UnscaledDeltaTime();
+    const float t = std::min(1.0f, elapsed / seconds);
+    Fill(std::sin(t * 1.5707963f));  // out-sine
+  }
+  Fill(1.0f);
+  if (onComplete) onComplete();
+}
+
+void LoadingScreen::RegisterTemplate(engine::TemplateRegistry& registry, const std::string& assetKey) {
+  registry.RegisterTemplate(assetKey, "LoadingScreen", Build);
+}

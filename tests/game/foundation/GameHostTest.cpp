@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/pool/AssetLoader.h"
+#include "engine/render/ModelTemplates.h"
+#include "game/foundation/GameHost.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/PoolManager.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/world/LevelManager.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// The host built from this build's content, as both programs build it.
+struct GameHostContent : ::testing::Test {
+  engine::ScopedLogCapture logs;
+  TempFolder folder;
+  std::unique_ptr<GameHost> host;
+  int hookCalls = 0;
+  bool bootedBeforeHook = false;
+  bool sawTheManagers = false;
+
+  void SetUp() override {
+    LevelManager::CinematicLevel = false;
+    LevelManager::currentWorldSaveData.reset();
+    GameHost::Options options;
+    options.dataDir = folder.Path();
+    options.memoryPreferences = true;
+    options.beforeBoot = [this](engine::Scene& scene) {
+      ++hookCalls;
+      // The scene's objects exist; nothing has started yet.
+      sawTheManagers = scene.Find("GameManager") != nullptr;
+      bootedBeforeHook = PoolManager::THIS != nullptr;
+    };
+    std::vector<std::string> errors;
+    host = GameHost::Create(options, engine::Services::Null(), std::make_shared<engine::ManualClock>(), errors);
+    ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host->GetScene().Frame(1.0f / 60.0f);
+  }
+};
+
+TEST_F(GameHostContent, ModelPoolsFindTheirTemplatesAndSpawnModels) {
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_TRUE(sawTheManagers);
+  EXPECT_FALSE(bootedBeforeHook) << "the hook runs before the game manager boots and publishes";
+  ASSERT_EQ(PoolManager::THIS->poolDatas.size(), static_cast<std::size_t>(PoolCount));
+  // Every key the checks still list lacks a template altogether; none names an unknown key.
+  for (const std::string& problem : PoolManager::Check())
+    EXPECT_EQ(problem.find("unknown asset key"), std::string::npos) << problem;
+  for (Pool key : {Pool::Resource3, Pool::Tool12, Pool::Portal1, Pool::Creature7, Pool::ToolShadow}) {
+    const auto& entry = PoolManager::THIS->poolDatas[static_cast<std::size_t>(key)];
+    EXPECT_EQ(entry.prefab.assetReference, "Model/" + std::string(PoolName(key)));
+    EXPECT_TRUE(host->Templates().Contains(entry.prefab.assetReference));
+  }
+  // The unit objects are not models: their entries keep no model key.
+  EXPECT_TRUE(PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::Resource)].prefab.assetReference.empty());
+
+  engine::GameObject* model = nullptr;
+  PoolManager::SpawnAsync(Pool::Resource3, nullptr, [&](engine::GameObject* clone) { model = clone; });
+  Frames(3);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->GetComponent<engine::RecipeModel>(), nullptr);
+  EXPECT_EQ(model->GetComponent<engine::RecipeModel>()->Key(), "Resource3");
+}
+
+TEST_F(GameHostContent, FirstLaunchShowsTheLoadingScreenWhichFillsWhenAnimated) {
+  Frames(5);
+  ASSERT_NE(LoadingScreen::THIS, nullptr) << "the cinematic loads behind the loading screen";
+  ASSERT_NE(LoadingScreen::THIS->textTMP.Get(), nullptr);
+  EXPECT_FALSE(LoadingScreen::THIS->textTMP.Get()->GetText().empty());
+  bool done = false;
+  LoadingScreen::THIS->Animate(0.5f, [&] { done = true; });
+  Frames(10);
+  EXPECT_GT(LoadingScreen::THIS->Fill(), 0.0f);
+  EXPECT_LT(LoadingScreen::THIS->Fill(), 1.0f);
+  EXPECT_FALSE(done);
+  Frames(30);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(LoadingScreen::THIS->Fill(), 1.0f);
+  EXPECT_NE(host->GetScene().GetSystem<engine::AssetLoader>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/desktop/PngWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game itself in the window: a first launch into a fresh data folder draws the opening level
+// and saves the player when the window closes.
+TEST(DesktopGame, FirstLaunchDrawsTheGameAndSavesOnClose) {
+  const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "game";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path data = dir / "data";
+  const fs::path shot = dir / "game.png";
+  const std::string command = "'" AGEFORGE_BINARY_DIR "/app/desktop/ageforge' --data-dir '" + data.string() +
+                              "' --screenshot '" + shot.string() + "' --frames 30 >'" + (dir / "out.txt").string() +
+                              "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << (dir / "out.txt").string();
+
+  engine::Bitmap image;
+  std::string error;
+  ASSERT_TRUE(engine::ReadPng(shot.string(), image, error)) << error;
+  EXPECT_EQ(image.Width(), 540);
+  EXPECT_EQ(image.Height(), 960);
+  // Sampled on a grid: more than one cleared colour.
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image.Height(); y += 8)
+    for (int x = 0; x < image.Width(); x += 8) {
+      const auto c = image.At(x, y);
+      colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+    }
+  EXPECT_GE(colours.size(), 3u) << "the picture is blank";
+
+  EXPECT_TRUE(fs::exists(data / "Save" / "Player.json")) << "closing the window saves the player";
+}
+
+}  // namespace
