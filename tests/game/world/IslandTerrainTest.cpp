@@ -1,0 +1,92 @@
+#include "game/world/IslandTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "engine/render/Bitmap.h"
+#include "game/ui/EnvironmentCustomizer.h"
+
+namespace {
+
+// A map whose value names its pixel: column / 10 + row / 100 (row 0 at the bottom).
+HeightField Numbered(int width, int height) {
+  std::vector<float> red;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      red.push_back(static_cast<float>(column) / 10.0f + static_cast<float>(row) / 100.0f);
+  return HeightField(width, height, std::move(red));
+}
+
+TEST(IslandHeightField, LookupsClampAtEveryEdgeAndFollowEachSideOfANonSquareMap) {
+  const HeightField field = Numbered(4, 8);
+  struct Case {
+    float x, z;
+    int column, row;
+  };
+  const Case cases[] = {
+      {-50.0f, -50.0f, 3, 7},  // x = −50 is the last column, z = −50 the top row
+      {49.9f, -50.0f, 0, 7},
+      {50.0f, 0.0f, 0, 3},     // one past the first column: clamped
+      {0.0f, 50.0f, 1, 0},     // one below the first row: clamped
+      {50.0f, 50.0f, 0, 0},
+      {-12.0f, 10.0f, 2, 2},   // rows count the map's own height, not its width
+      {500.0f, -500.0f, 0, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(field.Sample(c.x, c.z), field.At(c.column, c.row)) << c.x << ", " << c.z;
+    EXPECT_FLOAT_EQ(field.At(c.column, c.row), c.column / 10.0f + c.row / 100.0f);
+  }
+  EXPECT_FLOAT_EQ(HeightField().Sample(0.0f, 0.0f), 1.0f);  // no map: flat
+}
+
+TEST(IslandHeightField, ABitmapIsReadWithItsBottomRowFirst) {
+  engine::Bitmap bitmap(2, 3, glm::u8vec4(0, 0, 0, 255));
+  bitmap.Set(1, 2, glm::u8vec4(255, 0, 0, 255));  // bottom-right pixel of the image
+  const HeightField field = HeightField::FromBitmap(bitmap);
+  EXPECT_EQ(field.Width(), 2);
+  EXPECT_EQ(field.Height(), 3);
+  EXPECT_FLOAT_EQ(field.At(1, 0), 1.0f);
+  EXPECT_FLOAT_EQ(field.At(0, 0), 0.0f);
+}
+
+TEST(IslandShapeTest, TheCentreSinksByTheMapAndTheRimBecomesShoreAtWaterLevel) {
+  const HeightField field(1, 1, {0.25f});
+  const IslandShape shape{2.0f, 40.0f, 0.6f, 3.0f};
+  EXPECT_EQ(ShapeIslandVertex({0.0f, 0.0f, 0.0f}, field, shape), glm::vec3(0.0f, -1.5f, 0.0f));
+  EXPECT_FLOAT_EQ(ShapeIslandVertex({36.9f, 0.0f, 0.0f}, field, shape).y, -1.5f);  // just inside the rim
+  for (const glm::vec3 rim : {glm::vec3(37.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -50.0f), glm::vec3(30.0f, 0.0f, 30.0f)}) {
+    const glm::vec3 shore = ShapeIslandVertex(rim, field, shape);
+    EXPECT_NEAR(glm::length(glm::vec2(shore.x, shore.z)), 43.0f, 0.05f) << rim.x << ", " << rim.z;
+    EXPECT_FLOAT_EQ(shore.y, -0.61f);
+  }
+  // The shaped grid keeps its triangles and faces up.
+  const auto mesh = BuildIslandMesh(*IslandGrid(4), field, shape);
+  EXPECT_EQ(mesh->TriangleCount(), 32u);
+  EXPECT_GT(mesh->Vertices()[12].normal.y, 0.99f);  // the centre vertex
+}
+
+TEST(IslandProjection, UnitsStayOnTheSurfaceAndInsideTheIsland) {
+  engine::Scene scene;
+  auto& environment = scene.CreateObject("Environment").AddComponent<EnvironmentCustomizer>();
+  EnvironmentCustomizer::THIS = &environment;
+  LevelVisualData look;
+  look.radius = 40.0f;
+  look.maxIslandDepth = 2.0f;
+  EXPECT_EQ(environment.Project({1.0f, 5.0f, 2.0f}), glm::vec3(1.0f, 5.0f, 2.0f));  // no ground yet
+  environment.SetUp(look);
+  EXPECT_NEAR(environment.Project({0.0f, 5.0f, 0.0f}).y, 0.0f, 0.01f);  // the dome's top
+  environment.SetHeightField(HeightField(1, 1, {0.5f}));
+
+  EXPECT_EQ(environment.Project({1.0f, 5.0f, 2.0f}), glm::vec3(1.0f, -1.0f, 2.0f));
+  EXPECT_EQ(environment.Project({0.0f, 0.0f, 80.0f}), glm::vec3(0.0f, 0.0f, 80.0f));  // off the island
+  // 5 units outside the radius: pulled back to radius − 0.5, then onto the shore.
+  const glm::vec3 limited = EnvironmentCustomizer::ProjectAndLimit({45.0f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(limited.x, 39.5f);
+  EXPECT_FLOAT_EQ(limited.y, -0.01f);
+  EXPECT_FLOAT_EQ(EnvironmentCustomizer::Position2Weight({0.0f, 19.75f}), 0.5f);
+  EXPECT_EQ(EnvironmentCustomizer::Position2Tangent({2.0f, 0.0f}), glm::vec2(0.0f, 1.0f));
+  EXPECT_EQ(EnvironmentCustomizer::Position2Tangent({0.0f, 0.0f}), glm::vec2(0.0f));
+  EnvironmentCustomizer::THIS = nullptr;
+}
+
+}  // namespace
