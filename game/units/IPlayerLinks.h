@@ -1,0 +1,81 @@
+#pragma once
+// What the hero asks of the systems built on top of it: missions, onboarding, the game screen
+// (key display, toasts, waypoints, the devolve label), the lit mask, ads, statistics and the
+// evolution and arrival sequences. Those systems publish one implementation; the defaults let a
+// bare world (tests, tools) run: nothing is shown, onboarding counts as done and every sequence
+// ends at once.
+#include <functional>
+#include <string>
+
+#include "game/guidance/Onboarding.h"
+
+class Player;
+class Unit;
+
+class IPlayerLinks {
+ public:
+  virtual ~IPlayerLinks() = default;
+
+  // ---- missions ----
+  /// The hero landed a hit.
+  virtual void OnHitProgress() {}
+  /// The hero took resources from a worker.
+  virtual void OnCollectFromWorkerProgress() {}
+  /// Keys gained (positive) or spent (negative).
+  virtual void OnKeyProgress(int amount) { (void)amount; }
+
+  // ---- onboarding ----
+  virtual bool IsOnboardingComplete(Onboarding step) const {
+    (void)step;
+    return true;
+  }
+  virtual void CompleteOnboarding(Onboarding step) { (void)step; }
+  /// A full hero is shown the rooms to fill for the first time.
+  virtual void OnboardFirstDeploy() {}
+
+  // ---- game screen ----
+  /// The key display: hidden at 0, otherwise the number.
+  virtual void ShowKeys(int keys) { (void)keys; }
+  virtual void PunchKeyDisplay(bool repeat) { (void)repeat; }
+  /// Flies `count` key icons from the key display to `target`, then calls `onComplete`.
+  virtual void DeployKey(Unit& target, int count, std::function<void()> onComplete) {
+    (void)target, (void)count;
+    if (onComplete) onComplete();
+  }
+  virtual void PunchOutpostWaypoints() {}
+  virtual void PunchFillableWaypoints(bool state) { (void)state; }
+  virtual void DevolveLabelEnabled(bool enabled) { (void)enabled; }
+  virtual void Toast(const std::string& text) { (void)text; }
+
+  // ---- lit mask ----
+  /// The radius of the hero's light changed.
+  virtual void SetLightRadius(float radius) { (void)radius; }
+  /// The hero moved: the light needs a refresh.
+  virtual void LightMoved() {}
+  /// The light's edge: the level's normal look inside the lit zones, the alerted one outside.
+  virtual void SetLightAlerted(bool alerted) { (void)alerted; }
+
+  // ---- ads and statistics ----
+  /// An interstitial at a natural pause (`placement` names it).
+  virtual void RequestInterstitial(const std::string& placement) { (void)placement; }
+  virtual void OnDeathStats(int level, int deathNum, int carried) { (void)level, (void)deathNum, (void)carried; }
+
+  // ---- sequences ----
+  /// Every spawn: the inventory bag, the meta bar, the level panel's hint, the special form and
+  /// the portal tool, the meta menu's default owner.
+  virtual void OnHeroSpawned(Player& hero) { (void)hero; }
+  /// The hero died: cancel its evolution animation and return its special particle.
+  virtual void OnHeroDied(Player& hero) { (void)hero; }
+  /// The arrival in a new age; `onComplete` hands the hero back to the joystick.
+  virtual void RunArrival(Player& hero, std::function<void()> onComplete) {
+    (void)hero;
+    if (onComplete) onComplete();
+  }
+
+  /// The published links; none uses the defaults above.
+  inline static IPlayerLinks* THIS = nullptr;
+  static IPlayerLinks& Get() {
+    static IPlayerLinks defaults;
+    return THIS ? *THIS : defaults;
+  }
+};

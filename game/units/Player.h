@@ -1,0 +1,153 @@
+#pragma once
+// The hero: the one evolver the user steers. Its equipment buffs set its stats (through its
+// PlayerUser), the joystick sets its velocity, its light follows its vision, and outside the lit
+// zones the darkness takes a hit point every 0.75 s until it dies and respawns at the base.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Signal.h"
+#include "engine/tween/Tween.h"
+#include "game/meta/PlayerUser.h"
+#include "game/units/Evolver.h"
+#include "game/units/PlayerData.h"
+
+class ZoneChecker;
+
+class Player : public Evolver {
+ public:
+  using Data = PlayerData;
+
+  /// How the hero died: to a unit (a killer is given) or to the darkness.
+  enum class DeathReason : int { ZONE = 0, ENEMY = 1 };
+
+  /// Speed figure of the joystick in the opening cinematic.
+  static constexpr float kCinematicSpeed = 230.0f;
+  /// The light is this much smaller than the vision radius.
+  static constexpr float kLightInset = 0.45f;
+  /// Zone damage: the first hit after this delay, then one per period.
+  static constexpr float kZoneDamageDelay = 0.2f;
+  static constexpr float kZoneDamagePeriod = 0.75f;
+  static constexpr float kRespawnDelay = 1.25f;
+
+  /// Measures whether the hero stands in a lit zone (authored).
+  engine::Handle<ZoneChecker> zoneChecker;
+  /// Objects shown only while the hero is alive (authored).
+  std::vector<engine::Handle<engine::GameObject>> activeElements;
+  /// The hero reads the scene's joystick every frame while this is set.
+  bool joystickEnabled = true;
+  /// Set while the hero stands inside the arrival portal.
+  bool insidePortal = false;
+  /// Set while the evolution animation plays.
+  bool evolving = false;
+
+  /// The hero as an owner of equipment; bound to the record by SetData.
+  PlayerUser& User() const;
+  PlayerData* PublicData() const { return playerData_; }
+
+  // ---- stats ----
+  float MaxHealth() const override;
+  float BaseDamage() const override;
+  float FinalDamage() const override;
+  float BaseSpeed() const override;
+  float FinalSpeed() const override;
+  float FinalHitRate() const override;
+  int CumulativeCapacity() const override;
+  virtual float BaseVision() const;
+  virtual float FinalVision() const;
+  /// The radius the light and the zone checker have now.
+  float LightRadius() const { return lightRadius_; }
+
+  // ---- movement ----
+  /// The joystick's direction (screen right, screen up; length at most 1).
+  void OnReceiveEvent_Direction(glm::vec2 joystick);
+  /// Zeroes the body's velocity.
+  void StopRigid();
+
+  // ---- vision and zones ----
+  /// Brings the light and the zone checker to the vision radius, at once or with a 0.5 s tween.
+  void UpdateVisionElements(bool animate);
+  virtual void OnVisionParameterChanged(float previousValue);
+  /// True when the hero stands inside a lit zone.
+  void OnReceiveEvent_ZoneState(bool inside);
+  bool TakingZoneDamage() const;
+
+  // ---- buffs ----
+  void OnBuffParametersChanged(const std::vector<IUser::BuffPair>& previousBuffPairs);
+  void OnCapacityParameterChanged(int previousValue);
+
+  // ---- keys ----
+  void TransactionKey(int amount);
+  /// Gives up to `requestAmount` keys to `target`; returns how many were given.
+  int RequestKey(Unit& target, int requestAmount, std::function<void()> onComplete);
+  void UpdateKeyDisplay();
+  void PunchKeyDisplay(bool repeat);
+
+  // ---- enemy damage ----
+  void SegmentEnemyDamage(float value);
+  float SegmentEnemyDamageValue() const;
+
+  // ---- tool ----
+  ToolType MaxToolTypeAchieved() const { return playerData_ ? playerData_->maxTool : ToolType::Tool1; }
+  ToolType LastToolStar() const { return playerData_ ? playerData_->lastToolStar : ToolType::Tool1; }
+  void SetLastToolStar(ToolType type) {
+    if (playerData_) playerData_->lastToolStar = type;
+  }
+  /// The saved tool is below the house's unlocked one.
+  static bool CanEvolve();
+
+  // ---- overrides ----
+  void SetData(std::shared_ptr<UnitData> data) override;
+  bool SkipCulling() const override { return true; }
+  bool IsInteracting(const Unit& unit) const override { return CurrentInteractedUnit.Get() == &unit; }
+  glm::vec4 GetProgressBarColor() const override;
+  glm::vec4 GetProgressBarFullColor() const override;
+  bool ShouldSkipInteraction(const Unit* unit) const override;
+  bool CullPositiveTransition(bool animate, Unit* unit) override;
+  void OnToolAnimation(Unit& unit) override;
+  int OnHit(Unit& target) override;
+  void OnTransaction(Unit* otherTransactor, int amount, bool transactional, bool rv) override;
+  void RefreshProgressBar() override;
+  void RefreshProgressBarNow() override;
+  void OnRiseSfx() override;
+  void PlaySfx(SFX key, std::optional<float> volume = std::nullopt) override;
+  void PlaySfxGroup(SFXGROUP group, std::optional<float> volume = std::nullopt) override;
+  void OnHapticEffects() override;
+  void OnCapacityFull() override;
+  void OnDeath(Unit* killedBy) override;
+  void OnPositionChanged() override;
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void SyncUser() const;
+  /// Follows the zone checker's event (once per checker).
+  void ConnectZoneChecker();
+  void DisconnectZoneChecker();
+  void SetLightRadiusNow(float radius);
+  void StartZoneDamage();
+  void StopZoneDamage();
+  engine::Routine ZoneDamageLoop();
+  void PunchProgressBar();
+  void PunchFull();
+  /// With no room to respawn beside (the cinematic world), the hero comes back where the
+  /// cinematic record places it.
+  void PlaceForRespawnWithoutRoom();
+
+  PlayerData* playerData_ = nullptr;
+  mutable std::optional<PlayerUser> user_;
+  /// The record the owner is bound to before the first SetData.
+  mutable PlayerData unbound_;
+  float lightRadius_ = 0.0f;
+  engine::TweenHandle visionTween_;
+  engine::RoutineId zoneDamage_;
+  engine::Handle<ZoneChecker> connectedChecker_;
+  engine::SignalId zoneConnection_;
+  /// The joystick drove the hero in the last frame.
+  bool stickEngaged_ = false;
+};
