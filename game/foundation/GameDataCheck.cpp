@@ -120,14 +120,32 @@ class Checker {
 
   // Level N re-places the rooms of the N - 1 worlds before it; a longer list would reach past the
   // house's rooms when the world is first entered.
+  // Every unit, room and re-placed room stands on land: inside the rim, where the ground turns
+  // into shore.
   void CheckLevels() {
     for (std::size_t i = 0; i < d_.levels.size(); ++i) {
-      const std::size_t legacy = d_.levels[i].legacyRoomDatas.size();
-      if (legacy <= i) continue;
-      const std::string field = "levels[" + std::to_string(i) + "]";
-      Fail(File(field), "legacyRoomDatas",
-           std::to_string(legacy) + " legacy rooms, but level " + std::to_string(i + 1) + " follows only " +
-               std::to_string(i) + (i == 1 ? " world" : " worlds"));
+      const LevelData& level = d_.levels[i];
+      const std::string file = File("levels[" + std::to_string(i) + "]");
+      const std::size_t legacy = level.legacyRoomDatas.size();
+      if (legacy > i) {
+        Fail(file, "legacyRoomDatas",
+             std::to_string(legacy) + " legacy rooms, but level " + std::to_string(i + 1) + " follows only " +
+                 std::to_string(i) + (i == 1 ? " world" : " worlds"));
+      }
+      const float land = level.visualData.radius - 3.0f;
+      auto onLand = [&](const glm::vec3& position, const std::string& path) {
+        const float distance = glm::length(glm::vec2(position.x, position.z));
+        if (distance <= land) return;
+        Fail(file, path,
+             "stands " + std::to_string(distance) + " from the centre, off the island (land ends at " +
+                 std::to_string(land) + ")");
+      };
+      const auto& units = level.worldShallowData.unitDatas;
+      for (std::size_t u = 0; u < units.size(); ++u)
+        if (units[u]) onLand(units[u]->position, "worldShallowData.unitDatas[" + std::to_string(u) + "].position");
+      onLand(level.roomData.position, "roomData.position");
+      for (std::size_t r = 0; r < legacy; ++r)
+        onLand(level.legacyRoomDatas[r].newPosition, "legacyRoomDatas[" + std::to_string(r) + "].newPosition");
     }
   }
 

@@ -190,6 +190,8 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
        nlohmann::json::array({{{"newPosition", {0, 0, 0}}, {"newVisionRange", {1, 2}}, {"subMax", 0}},
                               {{"newPosition", {1, 0, 0}}, {"newVisionRange", {1, 2}}, {"subMax", 0}}}),
        "content/levels/Level2.json: legacyRoomDatas: 2 legacy rooms, but level 2 follows only 1 world"},
+      {"levels/Level1.json", "/worldShallowData/unitDatas/0/position", {{"x", 30.0}, {"y", 0.0}, {"z", 40.0}},
+       "content/levels/Level1.json: worldShallowData.unitDatas[0].position: stands 50.000000 from the centre, off the island"},
       {"GameData.json", "/enemyToolType2InteractionTypeDic/Dragon", nullptr,
        "content/GameData.json: enemyToolType2InteractionTypeDic: no entry for 'Dragon'", true},
       {"GameData.json", "/levels/1", "../outside.json", "content/GameData.json: levels[1]: expected a relative path"},
