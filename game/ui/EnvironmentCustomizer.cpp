@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+
 namespace {
 
 const LevelVisualData& Look() {
@@ -20,17 +23,18 @@ void EnvironmentCustomizer::SetUp(const LevelVisualData& visualData) {
   }
   // The ages' own height maps are not loaded by key yet: every age stands on the same dome,
   // shaped with its own depth, radius and shore.
-  SetHeightField(HeightField::Dome(kDomeSize));
+  SetHeightMap(HeightMap::Dome(kDomeSize));
 }
 
 IslandShape EnvironmentCustomizer::Shape() const {
   return IslandShape{current_.maxIslandDepth, current_.radius, current_.waterDepth, current_.shoreDistance};
 }
 
-void EnvironmentCustomizer::SetHeightField(HeightField field) {
-  field_ = std::move(field);
+void EnvironmentCustomizer::SetHeightMap(HeightMap map) {
   static const std::shared_ptr<engine::Mesh> source = IslandGrid(kGroundCells);
-  groundMesh_ = BuildIslandMesh(*source, field_, Shape());
+  groundMesh_ = BuildIslandMesh(*source, map, Shape());
+  ground_ = std::make_shared<IslandGround>(std::move(map), Shape());
+  engine::PhysicsWorld::Of(GetScene()).SetHeightField(ground_);
   if (waterMaterial) {
     waterMaterial->SetFloat("_Radius", current_.radius + 0.7f);
     waterMaterial->SetColor("_WaterColor", current_.waterColor);
@@ -38,11 +42,8 @@ void EnvironmentCustomizer::SetHeightField(HeightField field) {
 }
 
 glm::vec3 EnvironmentCustomizer::Project(const glm::vec3& position) const {
-  if (!groundMesh_) return position;
-  const IslandShape shape = Shape();
-  if (glm::length(glm::vec2(position.x, position.z)) > shape.radius + shape.shoreDistance) return position;
-  const glm::vec3 surface = ShapeIslandVertex({position.x, 0.0f, position.z}, field_, shape);
-  return {position.x, surface.y, position.z};
+  if (!ground_ || !ground_->Covers(position.x, position.z)) return position;
+  return {position.x, ground_->HeightAt(position.x, position.z), position.z};
 }
 
 float EnvironmentCustomizer::Radius() { return Look().radius; }

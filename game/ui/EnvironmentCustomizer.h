@@ -1,6 +1,6 @@
 #pragma once
 // The current age's island: its look (ground and water materials), its ground shaped from the
-// age's height field, and the projections that keep characters, pickables and shadows on the
+// age's height map, and the projections that keep characters, pickables and shadows on the
 // surface and inside the island.
 #include <memory>
 
@@ -16,19 +16,20 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
  public:
   /// Quads per side of the default source mesh of the ground.
   static constexpr int kGroundCells = 64;
-  /// Pixels per side of the generated height field.
+  /// Pixels per side of the generated height map.
   static constexpr int kDomeSize = 64;
 
   std::shared_ptr<engine::Material> groundMaterial;
   std::shared_ptr<engine::Material> waterMaterial;
 
   /// Each world load: takes the age's look, sets the ground's tiling and shadow power, and shapes
-  /// the ground (SetHeightField).
+  /// the ground (SetHeightMap).
   void SetUp(const LevelVisualData& visualData);
-  /// Shapes the ground of the current age from `field` and places the water.
-  void SetHeightField(HeightField field);
+  /// Shapes the ground of the current age from `map`, makes it the physics ground (characters
+  /// stand on it) and places the water.
+  void SetHeightMap(HeightMap map);
   const LevelVisualData& Current() const { return current_; }
-  /// The shaped ground; none before the first height field.
+  /// The shaped ground; none before the first height map.
   const std::shared_ptr<engine::Mesh>& GroundMesh() const { return groundMesh_; }
   /// The water's height.
   glm::vec3 WaterPosition() const { return {0.0f, -current_.waterDepth, 0.0f}; }
@@ -51,6 +52,6 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
   IslandShape Shape() const;
 
   LevelVisualData current_{};
-  HeightField field_;
+  std::shared_ptr<const IslandGround> ground_;
   std::shared_ptr<engine::Mesh> groundMesh_;
 };

@@ -5,7 +5,7 @@
 
 #include "engine/render/Bitmap.h"
 
-HeightField::HeightField(int width, int height, std::vector<float> red)
+HeightMap::HeightMap(int width, int height, std::vector<float> red)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), values_(std::move(red)) {
   if (values_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
     width_ = height_ = 0;
@@ -13,7 +13,7 @@ HeightField::HeightField(int width, int height, std::vector<float> red)
   }
 }
 
-HeightField HeightField::FromBitmap(const engine::Bitmap& bitmap) {
+HeightMap HeightMap::FromBitmap(const engine::Bitmap& bitmap) {
   const int w = bitmap.Width();
   const int h = bitmap.Height();
   std::vector<float> red(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -21,10 +21,10 @@ HeightField HeightField::FromBitmap(const engine::Bitmap& bitmap) {
     for (int column = 0; column < w; ++column)
       red[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(column)] =
           static_cast<float>(bitmap.At(column, h - 1 - row).r) / 255.0f;
-  return HeightField(w, h, std::move(red));
+  return HeightMap(w, h, std::move(red));
 }
 
-HeightField HeightField::Dome(int size) {
+HeightMap HeightMap::Dome(int size) {
   size = std::max(size, 1);
   std::vector<float> red;
   red.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
@@ -35,23 +35,23 @@ HeightField HeightField::Dome(int size) {
       const float t = std::min((x * x + z * z) / 2500.0f, 1.0f);
       red.push_back(1.0f - 0.6f * t);
     }
-  return HeightField(size, size, std::move(red));
+  return HeightMap(size, size, std::move(red));
 }
 
-float HeightField::At(int column, int row) const {
+float HeightMap::At(int column, int row) const {
   if (values_.empty()) return 1.0f;
   column = std::clamp(column, 0, width_ - 1);
   row = std::clamp(row, 0, height_ - 1);
   return values_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)];
 }
 
-float HeightField::Sample(float x, float z) const {
+float HeightMap::Sample(float x, float z) const {
   const int column = width_ - 1 - static_cast<int>(std::floor((x + 50.0f) / 100.0f * static_cast<float>(width_)));
   const int row = static_cast<int>(std::floor(std::abs(z - 50.0f) / 100.0f * static_cast<float>(height_))) - 1;
   return At(column, row);
 }
 
-glm::vec3 ShapeIslandVertex(glm::vec3 vertex, const HeightField& field, const IslandShape& shape) {
+glm::vec3 ShapeIslandVertex(glm::vec3 vertex, const HeightMap& field, const IslandShape& shape) {
   vertex.y = -(1.0f - field.Sample(vertex.x, vertex.z)) * shape.maxIslandDepth;
   const float d = glm::length(vertex);
   if (d >= shape.RimStart() && d > 0.0f) {
@@ -63,7 +63,18 @@ glm::vec3 ShapeIslandVertex(glm::vec3 vertex, const HeightField& field, const Is
   return vertex;
 }
 
-std::shared_ptr<engine::Mesh> BuildIslandMesh(const engine::Mesh& source, const HeightField& field,
+float IslandGround::HeightAt(float x, float z) const {
+  if (!Covers(x, z)) return -0.01f - shape_.waterDepth;
+  return ShapeIslandVertex({x, 0.0f, z}, map_, shape_).y;
+}
+
+float IslandGround::MinHeight() const { return -std::max(shape_.maxIslandDepth, 0.01f + shape_.waterDepth); }
+
+bool IslandGround::Covers(float x, float z) const {
+  return glm::length(glm::vec2(x, z)) <= shape_.radius + shape_.shoreDistance;
+}
+
+std::shared_ptr<engine::Mesh> BuildIslandMesh(const engine::Mesh& source, const HeightMap& field,
                                               const IslandShape& shape) {
   std::vector<engine::MeshVertex> vertices = source.Vertices();
   for (engine::MeshVertex& v : vertices) {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/HeightField.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -16,16 +17,16 @@ class Bitmap;
 
 // The red channel of a height map, one value in [0, 1] per pixel, rows from the bottom (texture
 // order). Width and height may differ.
-class HeightField {
+class HeightMap {
  public:
-  HeightField() = default;
+  HeightMap() = default;
   /// `red` holds width × height values, row by row from the bottom.
-  HeightField(int width, int height, std::vector<float> red);
+  HeightMap(int width, int height, std::vector<float> red);
   /// From an image whose rows run from the top.
-  static HeightField FromBitmap(const engine::Bitmap& bitmap);
+  static HeightMap FromBitmap(const engine::Bitmap& bitmap);
   /// A gentle dome of `size` × `size`: full height at the centre, 0.4 at the corners' distance
   /// of 50; the ground of an age whose own map is not available.
-  static HeightField Dome(int size);
+  static HeightMap Dome(int size);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -53,11 +54,27 @@ struct IslandShape {
   float RimStart() const { return radius - 3.0f; }
 };
 
+/// The island's surface as the physics ground: the shaped height on the island, water level
+/// beyond its shore.
+class IslandGround final : public engine::HeightField {
+ public:
+  IslandGround(HeightMap map, IslandShape shape) : map_(std::move(map)), shape_(shape) {}
+  float HeightAt(float x, float z) const override;
+  float MaxHeight() const override { return 0.0f; }
+  float MinHeight() const override;
+  /// True when (x, z) lies on the shaped ground (island or shore).
+  bool Covers(float x, float z) const;
+
+ private:
+  HeightMap map_;
+  IslandShape shape_;
+};
+
 /// One vertex of the island: sunk by the map, or, on the rim, pushed out to
 /// radius + shoreDistance just below water level.
-glm::vec3 ShapeIslandVertex(glm::vec3 vertex, const HeightField& field, const IslandShape& shape);
+glm::vec3 ShapeIslandVertex(glm::vec3 vertex, const HeightMap& field, const IslandShape& shape);
 /// A copy of `source` with every vertex shaped and the normals recomputed.
-std::shared_ptr<engine::Mesh> BuildIslandMesh(const engine::Mesh& source, const HeightField& field,
+std::shared_ptr<engine::Mesh> BuildIslandMesh(const engine::Mesh& source, const HeightMap& field,
                                               const IslandShape& shape);
 /// A flat square grid over −50 … 50 with `cells` × `cells` quads: the default source mesh.
 std::shared_ptr<engine::Mesh> IslandGrid(int cells, const glm::vec4& color = glm::vec4(1.0f));

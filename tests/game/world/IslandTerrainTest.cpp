@@ -3,22 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Bitmap.h"
 #include "game/ui/EnvironmentCustomizer.h"
 
 namespace {
 
 // A map whose value names its pixel: column / 10 + row / 100 (row 0 at the bottom).
-HeightField Numbered(int width, int height) {
+HeightMap Numbered(int width, int height) {
   std::vector<float> red;
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column)
       red.push_back(static_cast<float>(column) / 10.0f + static_cast<float>(row) / 100.0f);
-  return HeightField(width, height, std::move(red));
+  return HeightMap(width, height, std::move(red));
 }
 
-TEST(IslandHeightField, LookupsClampAtEveryEdgeAndFollowEachSideOfANonSquareMap) {
-  const HeightField field = Numbered(4, 8);
+TEST(IslandHeightMap, LookupsClampAtEveryEdgeAndFollowEachSideOfANonSquareMap) {
+  const HeightMap field = Numbered(4, 8);
   struct Case {
     float x, z;
     int column, row;
@@ -36,13 +37,13 @@ TEST(IslandHeightField, LookupsClampAtEveryEdgeAndFollowEachSideOfANonSquareMap)
     EXPECT_FLOAT_EQ(field.Sample(c.x, c.z), field.At(c.column, c.row)) << c.x << ", " << c.z;
     EXPECT_FLOAT_EQ(field.At(c.column, c.row), c.column / 10.0f + c.row / 100.0f);
   }
-  EXPECT_FLOAT_EQ(HeightField().Sample(0.0f, 0.0f), 1.0f);  // no map: flat
+  EXPECT_FLOAT_EQ(HeightMap().Sample(0.0f, 0.0f), 1.0f);  // no map: flat
 }
 
-TEST(IslandHeightField, ABitmapIsReadWithItsBottomRowFirst) {
+TEST(IslandHeightMap, ABitmapIsReadWithItsBottomRowFirst) {
   engine::Bitmap bitmap(2, 3, glm::u8vec4(0, 0, 0, 255));
   bitmap.Set(1, 2, glm::u8vec4(255, 0, 0, 255));  // bottom-right pixel of the image
-  const HeightField field = HeightField::FromBitmap(bitmap);
+  const HeightMap field = HeightMap::FromBitmap(bitmap);
   EXPECT_EQ(field.Width(), 2);
   EXPECT_EQ(field.Height(), 3);
   EXPECT_FLOAT_EQ(field.At(1, 0), 1.0f);
@@ -50,7 +51,7 @@ TEST(IslandHeightField, ABitmapIsReadWithItsBottomRowFirst) {
 }
 
 TEST(IslandShapeTest, TheCentreSinksByTheMapAndTheRimBecomesShoreAtWaterLevel) {
-  const HeightField field(1, 1, {0.25f});
+  const HeightMap field(1, 1, {0.25f});
   const IslandShape shape{2.0f, 40.0f, 0.6f, 3.0f};
   EXPECT_EQ(ShapeIslandVertex({0.0f, 0.0f, 0.0f}, field, shape), glm::vec3(0.0f, -1.5f, 0.0f));
   EXPECT_FLOAT_EQ(ShapeIslandVertex({36.9f, 0.0f, 0.0f}, field, shape).y, -1.5f);  // just inside the rim
@@ -75,7 +76,11 @@ TEST(IslandProjection, UnitsStayOnTheSurfaceAndInsideTheIsland) {
   EXPECT_EQ(environment.Project({1.0f, 5.0f, 2.0f}), glm::vec3(1.0f, 5.0f, 2.0f));  // no ground yet
   environment.SetUp(look);
   EXPECT_NEAR(environment.Project({0.0f, 5.0f, 0.0f}).y, 0.0f, 0.01f);  // the dome's top
-  environment.SetHeightField(HeightField(1, 1, {0.5f}));
+  environment.SetHeightMap(HeightMap(1, 1, {0.5f}));
+  // Physics stands characters on the same surface, and on the water beyond the shore.
+  const engine::HeightField& ground = engine::PhysicsWorld::Of(scene).Ground();
+  EXPECT_FLOAT_EQ(ground.HeightAt(1.0f, 2.0f), -1.0f);
+  EXPECT_FLOAT_EQ(ground.HeightAt(0.0f, 90.0f), -0.01f);
 
   EXPECT_EQ(environment.Project({1.0f, 5.0f, 2.0f}), glm::vec3(1.0f, -1.0f, 2.0f));
   EXPECT_EQ(environment.Project({0.0f, 0.0f, 80.0f}), glm::vec3(0.0f, 0.0f, 80.0f));  // off the island
