@@ -1,6 +1,6 @@
 #pragma once
 // What the hero asks of the systems built on top of it: missions, onboarding, the game screen
-// (key display, toasts, waypoints, the devolve label), the lit mask, ads, statistics and the
+// (key display, toasts, waypoints, the devolve label), ads, statistics and the
 // evolution and arrival sequences. Those systems publish one implementation; the defaults let a
 // bare world (tests, tools) run: nothing is shown, onboarding counts as done and every sequence
 // ends at once.
@@ -46,14 +46,6 @@ class IPlayerLinks {
   virtual void PunchFillableWaypoints(bool state) { (void)state; }
   virtual void DevolveLabelEnabled(bool enabled) { (void)enabled; }
   virtual void Toast(const std::string& text) { (void)text; }
-
-  // ---- lit mask ----
-  /// The radius of the hero's light changed.
-  virtual void SetLightRadius(float radius) { (void)radius; }
-  /// The hero moved: the light needs a refresh.
-  virtual void LightMoved() {}
-  /// The light's edge: the level's normal look inside the lit zones, the alerted one outside.
-  virtual void SetLightAlerted(bool alerted) { (void)alerted; }
 
   // ---- ads and statistics ----
   /// An interstitial at a natural pause (`placement` names it).

@@ -10,12 +10,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/foundation/AudioManagerExtensions.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameDataExtensions.h"
+#include "game/foundation/LevelVisualData.h"
 #include "game/foundation/LevelManagerBase.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/foundation/VisualData.h"
 #include "game/ui/LocalizationLanguage.h"
+#include "game/ui/RadialMask.h"
+#include "game/ui/RadialMaskManager.h"
 #include "game/ui/SettingsManager.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
@@ -34,6 +38,14 @@ int SavedLevel() {
   return manager && manager->SaveData ? manager->SaveData->level : 1;
 }
 
+// The current age's look, when a player record and the level table are loaded.
+const LevelVisualData* LevelVisual() {
+  const SaveManagerCore* manager = SaveManagerCore::THIS;
+  const GameData* data = SSingleton<GameData>::THIS;
+  if (!manager || !manager->SaveData || !data || data->levels.empty()) return nullptr;
+  return &LevelManagerBase::CurrentLevelVisualData();
+}
+
 constexpr float kSegmentMin = 0.5f;
 constexpr float kSegmentMax = 3.0f;
 constexpr int kDeathFragments = 10;
@@ -47,7 +59,7 @@ void Player::SyncUser() const {
   PlayerUser& user = *user_;
   user.cinematicLevel = LevelManager::CinematicLevel;
   user.powerfulForm = playerData_ && playerData_->InPowerfulForm();
-  user.levelIndex = LevelManagerBase::CurrentLevelIndex();
+  user.levelIndex = SavedLevel();
   user.baseCapacity = static_cast<float>(Evolver::BaseCapacity());
 }
 
@@ -97,7 +109,8 @@ void Player::Update() {
 
 void Player::OnPositionChanged() {
   Evolver::OnPositionChanged();
-  Links().LightMoved();
+  // The light follows the hero.
+  if (RadialMaskManager* masks = RadialMaskManager::THIS) masks->SetDirty();
 }
 
 // ---- vision and zones ----
@@ -106,7 +119,7 @@ void Player::SetLightRadiusNow(float radius) {
   lightRadius_ = radius;
   if (ZoneChecker* checker = zoneChecker.Get())
     if (checker->sphereCollider) checker->sphereCollider->SetRadius(radius);
-  Links().SetLightRadius(radius);
+  if (RadialMask* mask = radialMask.Get()) mask->SetRadius(radius);
 }
 
 void Player::UpdateVisionElements(bool animate) {
@@ -132,7 +145,10 @@ void Player::OnVisionParameterChanged(float previousValue) {
 }
 
 void Player::OnReceiveEvent_ZoneState(bool inside) {
-  Links().SetLightAlerted(!inside);
+  if (RadialMaskManager* masks = RadialMaskManager::THIS)
+    if (const LevelVisualData* level = LevelVisual())
+      masks->SetEdgeColor(inside ? level->normalColors : level->alertedColors,
+                          inside ? level->normalEdge : level->alertedEdge);
   if (inside) {
     StopZoneDamage();
   } else if (GetToolType() != ToolType::ToolSaber) {
@@ -325,7 +341,8 @@ void Player::OnToolAnimation(Unit& unit) {
   Tool* t = tool.Get();
   if (!t) return;
   const UnitType type = unit.GetUnitType();
-  if (type == UnitType::Resource || (type == UnitType::Effigy && !CanDominate(unit))) {
+  // A node the tool is too weak for gets the deploy motion, which never hits.
+  if ((type == UnitType::Resource || type == UnitType::Effigy) && !CanDominate(unit)) {
     t->PlayAnimation(InteractionType::Deploy);
     return;
   }
@@ -428,6 +445,7 @@ void Player::SetData(std::shared_ptr<UnitData> data) {
   if (playerData_ && playerData_->hp <= 0.0f) ReplenishHealth();
   for (const auto& element : activeElements)
     if (engine::GameObject* object = element.Get()) object->SetActive(true);
+  if (RadialMask* mask = radialMask.Get()) mask->Register();
   ConnectZoneChecker();
   if (ZoneChecker* checker = zoneChecker.Get()) checker->Clear();
   StartRigidbody();

@@ -15,6 +15,7 @@
 #include "game/units/Evolver.h"
 #include "game/units/PlayerData.h"
 
+class RadialMask;
 class ZoneChecker;
 
 class Player : public Evolver {
@@ -33,6 +34,8 @@ class Player : public Evolver {
   static constexpr float kZoneDamagePeriod = 0.75f;
   static constexpr float kRespawnDelay = 1.25f;
 
+  /// The hero's lit circle (authored).
+  engine::Handle<RadialMask> radialMask;
   /// Measures whether the hero stands in a lit zone (authored).
   engine::Handle<ZoneChecker> zoneChecker;
   /// Objects shown only while the hero is alive (authored).

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ui/RadialMask.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/world/ZoneChecker.h"
 #include "tests/game/units/CharacterFixture.h"
@@ -18,7 +19,6 @@ struct RecordingPlayerLinks : IPlayerLinks {
   int deployedKeys = 0;
   int outpostPunches = 0;
   int devolveShown = 0;
-  float lightRadius = -1.0f;
   std::vector<std::string> placements;
   void OnKeyProgress(int amount) override { keyProgress += amount; }
   void DeployKey(Unit&, int count, std::function<void()> onComplete) override {
@@ -27,7 +27,6 @@ struct RecordingPlayerLinks : IPlayerLinks {
   }
   void PunchOutpostWaypoints() override { ++outpostPunches; }
   void DevolveLabelEnabled(bool enabled) override { devolveShown += enabled ? 1 : -1; }
-  void SetLightRadius(float radius) override { lightRadius = radius; }
   void RequestInterstitial(const std::string& placement) override { placements.push_back(placement); }
 };
 
@@ -68,6 +67,7 @@ class PlayerTest : public CharacterFixture {
     checker.sphereCollider = &checkerObject.AddComponent<engine::CircleCollider>(0.5f);
     checker.sphereCollider->SetTrigger(true);
     hero.zoneChecker = checker;
+    hero.radialMask = object.AddComponent<RadialMask>();
     world->player = hero;
     hero.SetData(std::move(record));
     return hero;
@@ -121,7 +121,7 @@ TEST_F(PlayerTest, StatsFollowTheEquipmentBuffsAndTheForm) {
     EXPECT_FLOAT_EQ(hero.MaxHealth(), c.expectedMaxHealth) << c.name;
     EXPECT_FLOAT_EQ(hero.CurrentHealth(), c.expectedMaxHealth) << c.name << ": a fresh record starts full";
     EXPECT_NEAR(hero.LightRadius(), c.expectedLight, 1e-5f) << c.name;
-    EXPECT_NEAR(playerLinks.lightRadius, c.expectedLight, 1e-5f) << c.name;
+    EXPECT_NEAR(hero.radialMask->Radius(), c.expectedLight, 1e-5f) << c.name;
     EXPECT_FLOAT_EQ(hero.FinalDamage(), c.expectedDamage) << c.name;
     EXPECT_FLOAT_EQ(hero.FinalHitRate(), c.expectedRate) << c.name;
     EXPECT_EQ(hero.CumulativeCapacity(), c.expectedCapacity) << c.name;
