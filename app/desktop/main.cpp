@@ -14,7 +14,9 @@
 #include "engine/Log.h"
 #include "engine/NumberCulture.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/MixerAudioBackend.h"
 #include "engine/desktop/PngWriter.h"
 #include "engine/desktop/ShowcaseScene.h"
 #include "engine/desktop/TtfGlyphRasterizer.h"
@@ -149,6 +151,11 @@ int main(int argc, char** argv) {
     bool fontLoaded = true;
     hostOptions.beforeBoot = [&](engine::Scene& scene) {
       fontLoaded = AddWindowSystems(scene, backend, window != nullptr, sprites, systems, fontError);
+      // A played window sounds; a screenshot run stays silent and needs no sound device.
+      if (window && desktop.screenshot.empty()) {
+        // Without a device the backend says so once and drops every play.
+        engine::AudioSystem::Of(scene).SetBackend(std::make_unique<engine::MixerAudioBackend>());
+      }
     };
     std::vector<std::string> errors;
     host = GameHost::Create(hostOptions, engine::Services::Null(), clock ? clock : std::make_shared<engine::SystemClock>(),

@@ -24,26 +24,28 @@ T& AddManager(engine::Scene& scene, engine::GameObject& root, const char* name) 
   return scene.CreateObject(name, &root).AddComponent<T>();
 }
 
-// Asset keys of the model templates: the prefix and the pool name of the model.
+// Asset keys of the templates the pools take: the unit objects under "Unit/<name>" (kept for the
+// whole game), the models under "Model/<name>" (loaded on demand, released when a world is left).
+constexpr const char* kUnitPrefix = "Unit/";
 constexpr const char* kModelPrefix = "Model/";
 
 // The keys that hold the unit objects themselves (named like the unit types); every other key
 // names a model, a bar or an effect.
 bool IsUnitKey(Pool key) { return key >= Pool::Resource && key <= Pool::Dragon; }
 
-// One entry per key, in key order. A model key finds its template under "Model/<name>" and is
-// loaded on demand and released when a world is left; keys with no template yet keep an empty
-// entry, which the pool manager's check lists.
+// One entry per key, in key order, pointing at the template registered for it. Keys with no
+// template yet keep an empty entry, which the pool manager's check lists.
 void AuthorPoolEntries(PoolManager& pools, const engine::TemplateRegistry& templates) {
   pools.poolDatas.resize(PoolCount);
   for (int i = 0; i < PoolCount; ++i) {
     const Pool key = static_cast<Pool>(i);
     PoolManager::PoolData& entry = pools.poolDatas[static_cast<std::size_t>(i)];
-    if (!entry.prefab.assetReference.empty() || IsUnitKey(key)) continue;
-    const std::string asset = kModelPrefix + std::string(PoolName(key));
+    if (!entry.prefab.assetReference.empty()) continue;
+    const bool unit = IsUnitKey(key);
+    const std::string asset = (unit ? kUnitPrefix : kModelPrefix) + std::string(PoolName(key));
     if (!templates.Contains(asset)) continue;
     entry.prefab.assetReference = asset;
-    entry.lateLoad = true;
+    entry.lateLoad = !unit;
   }
 }
 

@@ -73,7 +73,9 @@ class GameHost {
   engine::Preferences& Prefs() { return *preferences_; }
   engine::Services& GetServices() { return services_; }
   const engine::DataFolder& Folder() const { return folder_; }
-  /// What the pools and managers load by asset key ("Model/Resource3").
+  /// What the pools and managers load by asset key. A pool entry takes the template registered
+  /// (before the scene is built) under "Unit/<pool name>" for the unit keys, "Model/<pool name>"
+  /// for the others ("Model/Resource3", made from the model recipes).
   engine::TemplateRegistry& Templates() { return templates_; }
   /// The model recipes (empty when the host was assembled without a content folder).
   engine::ModelLibrary& Models() { return *models_; }
