@@ -11,9 +11,12 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
+#include "game/units/HarvestTemplates.h"
+#include "game/units/HeroObject.h"
 #include "game/world/LevelManager.h"
 
 namespace {
@@ -149,6 +152,8 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   if (!contentDir.empty() && !host->models_->LoadDirectory((contentDir / "models").string()))
     for (const std::string& problem : host->models_->Errors()) engine::Log::Error("models: ", problem);
   engine::RegisterModelTemplates(host->templates_, host->models_, kModelPrefix);
+  RegisterUnitTemplates(host->templates_, kUnitPrefix);
+  RegisterHarvestTemplates(host->templates_, kUnitPrefix);
   LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);
   host->data_ = std::move(data);
   host->preferences_ = std::move(preferences);
@@ -221,7 +226,9 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   camera.gameCameraTransform = camera_->GetHandle();
   manager.cameraManager = &camera;
   manager.environmentCustomizer = &AddManager<EnvironmentCustomizer>(scene, root, "EnvironmentCustomizer");
-  manager.world = &AddManager<World>(scene, root, "World");
+  World& world = AddManager<World>(scene, root, "World");
+  manager.world = &world;
+  AddHero(scene, root, world);
   manager.radialMaskManager = &AddManager<RadialMaskManager>(scene, root, "RadialMaskManager");
   manager.cullManager = &AddManager<CullManager>(scene, root, "CullManager");
   manager.unlockToolDisplay = &AddManager<UnlockToolDisplay>(scene, root, "UnlockToolDisplay");

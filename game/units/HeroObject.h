@@ -1,0 +1,10 @@
+#pragma once
+// The hero lives in the scene and is never pooled: its object (the player, its tool, sensor,
+// zone checker and light) is built once with the scene and handed to the world.
+namespace engine {
+class Scene;
+class GameObject;
+}  // namespace engine
+class World;
+
+void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world);
