@@ -81,7 +81,7 @@ class LanguageFolder : public ::testing::Test {
     Write("zh.json", R"({"language": {"lingqu": "领取", "jiage": "{0} 金币，{1} 件"}})");
     Write("en.json", R"({"language": {"lingqu": "Claim", "jiage": "{0} coins for {1} items",
                          "busy": "{0} of {1}: {2}", "brace": "{x} and {0} {", "escaped": "{{0}} is {0}",
-                         "spec": "{0:#,##0} gold", "notText": 5}})");
+                         "gold": "{0:#,##0} gold", "notText": 5}})");
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -121,11 +121,11 @@ TEST_F(LanguageFolder, GetTextFillsPlaceholdersAndLeavesEverythingElseAsWritten)
       {"busy", {}, "{0} of {1}: {2}"},
       {"brace", {"x"}, "{x} and x {"},              // not a placeholder, and a stray brace
       {"escaped", {"7"}, "{0} is 7"},
-      {"spec", {"1500"}, "1,500 gold"},            // a comma in the format groups thousands
-      {"spec", {"-1234567"}, "-1,234,567 gold"},
-      {"spec", {"999"}, "999 gold"},
-      {"spec", {"12.5"}, "12.5 gold"},             // only whole numbers are grouped
-      {"spec", {"many"}, "many gold"},
+      {"gold", {"1500"}, "1,500 gold"},            // a comma in the format groups thousands
+      {"gold", {"-1234567"}, "-1,234,567 gold"},
+      {"gold", {"999"}, "999 gold"},
+      {"gold", {"12.5"}, "12.5 gold"},             // only whole numbers are grouped
+      {"gold", {"many"}, "many gold"},
       {"missing", {"1", "2"}, "missing"},           // a key without an entry, unformatted
       {"missing {0}", {"1"}, "missing {0}"},
       {"notText", {}, "notText"},                   // a skipped entry is a missing one
