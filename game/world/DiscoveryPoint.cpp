@@ -33,6 +33,7 @@ void DiscoveryPoint::ForeshadowModel() {
     point->asyncSpawn_.Reset();
     if (!model) return;
     point->foreshadow_ = model->GetHandle();
+    if (UnitModel* look = model->GetComponent<UnitModel>()) look->ForeShadow();
     engine::Transform& t = model->GetTransform();
     t.SetLocalScale(glm::vec3(0.65f));
     t.SetLocalEulerAngles({0.0f, -150.0f, 0.0f});
@@ -45,6 +46,7 @@ void DiscoveryPoint::UnforeshadowModel() {
   asyncSpawn_.Reset();
   cancel();
   if (engine::GameObject* model = foreshadow_.Get()) {
+    if (UnitModel* look = model->GetComponent<UnitModel>()) look->UnForeShadow();
     model->GetTransform().SetLocalScale(glm::vec3(1.0f));
     PoolManager::Despawn(foreshadowKey_, *model);
   }

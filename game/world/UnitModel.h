@@ -4,6 +4,8 @@
 // a part that a model does not have is none and its operations do nothing. Parts live in the
 // model's own object tree, so they live exactly as long as the model.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +19,8 @@
 namespace engine {
 class ParticleSystem;
 class Image;
+class Material;
+class MeshRenderer;
 class Text;
 }  // namespace engine
 
@@ -69,31 +73,78 @@ class UnitModel : public engine::Component {
     virtual void SetFloat(const std::string& key, float value) = 0;
   };
 
+  /// A piece of the model's own object tree, read like a handle. It lives exactly as long as the
+  /// model and stays valid when the pool hands the model out again, which a handle taken when the
+  /// model was built would not (it reads as empty after the first reuse).
+  template <class T>
+  class Piece {
+   public:
+    Piece() = default;
+    Piece(T* object) : object_(object) {}  // NOLINT(google-explicit-constructor)
+    Piece(T& object) : object_(&object) {}  // NOLINT(google-explicit-constructor)
+    Piece(const engine::Handle<T>& handle) : object_(handle.Get()) {}  // NOLINT(google-explicit-constructor)
+    T* Get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    void Reset() { object_ = nullptr; }
+
+   private:
+    T* object_ = nullptr;
+  };
+
   EmissionAnimator* emissionAnimator = nullptr;
   ShakeAnimator* shakeAnimator = nullptr;
   ScaleAnimator* scaleAnimator = nullptr;
   PercentBuilder* builder = nullptr;
   Animator* animator = nullptr;
   /// Where the unit's bars and effects float; none means the unit's own targets.
-  engine::Handle<engine::GameObject> progressBarTarget;
-  engine::Handle<engine::GameObject> levelBarTarget;
-  engine::Handle<engine::GameObject> effectTarget;
-  engine::Handle<engine::ParticleSystem> particleSystem;
-  engine::Handle<engine::Image> fillImage;
-  engine::Handle<engine::GameObject> fillParent;
-  engine::Handle<engine::Text> label;
-  engine::Handle<engine::GameObject> sparkPosition;
-  engine::Handle<engine::GameObject> secondaryVisual;
-  engine::Handle<engine::GameObject> shadow;
-  engine::Handle<engine::GameObject> particleObject;
+  Piece<engine::GameObject> progressBarTarget;
+  Piece<engine::GameObject> levelBarTarget;
+  Piece<engine::GameObject> effectTarget;
+  Piece<engine::ParticleSystem> particleSystem;
+  Piece<engine::Image> fillImage;
+  Piece<engine::GameObject> fillParent;
+  Piece<engine::Text> label;
+  Piece<engine::GameObject> sparkPosition;
+  Piece<engine::GameObject> secondaryVisual;
+  /// Hidden while the model wears its foreshadow look.
+  Piece<engine::GameObject> shadow;
+  Piece<engine::GameObject> particleObject;
   /// Run by the model's animation at its marked frame.
   std::function<void()> OnAnimationFunction;
   /// Called before the model goes back to its pool, so a reused model starts clean.
   std::function<void()> onDespawn;
 
-  /// Clears what a unit set on the model (its animation hook) and runs `onDespawn`.
-  void OnModelDespawn() {
-    OnAnimationFunction = nullptr;
-    if (onDespawn) onDespawn();
-  }
+  /// Clears what a unit set on the model (its animation hook), stops its particles, takes off the
+  /// foreshadow look and runs `onDespawn`.
+  void OnModelDespawn();
+
+  /// The look of a unit not discovered yet, shown at its discovery point: every renderer of the
+  /// model draws as a flat, greyed, see-through ghost without a ground shadow, and `shadow` and
+  /// `particleObject` are hidden. Nothing when already in that look.
+  void ForeShadow();
+  /// Back to the model's own materials, shadows and pieces. Nothing when not foreshadowed.
+  void UnForeShadow();
+  bool IsForeShadowed() const { return foreShadowed_; }
+
+  /// The renderers of `model` and of everything under it, parents first.
+  static std::vector<engine::MeshRenderer*> Renderers(const engine::GameObject& model);
+
+ protected:
+  /// A model handed out again by its pool never keeps the foreshadow look of its last use.
+  void OnEnable() override;
+
+ private:
+  struct GhostedRenderer {
+    engine::MeshRenderer* renderer;
+    std::shared_ptr<engine::Material> material;
+    bool castsShadow;
+  };
+  bool foreShadowed_ = false;
+  std::vector<GhostedRenderer> ghosted_;
+  bool shadowWasActive_ = false;
+  bool particleWasActive_ = false;
+  /// The use of the model the look was put on; reads as empty once the pool hands it out again.
+  engine::Handle<engine::GameObject> ghostedUse_;
 };

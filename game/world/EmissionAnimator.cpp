@@ -1,0 +1,88 @@
+#include "game/world/EmissionAnimator.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+constexpr const char* kEmission = "_EmissionColor";
+
+std::vector<std::weak_ptr<engine::Material>> Weak(const std::vector<std::shared_ptr<engine::Material>>& materials) {
+  return {materials.begin(), materials.end()};
+}
+}  // namespace
+
+std::vector<std::shared_ptr<engine::Material>> EmissionAnimator::Materials() const {
+  std::vector<std::shared_ptr<engine::Material>> out;
+  for (engine::MeshRenderer* renderer : UnitModel::Renderers(Owner())) {
+    const std::shared_ptr<engine::Material>& material = renderer->SharedMaterial();
+    if (!material || material->GetQueue() == engine::Material::Queue::Transparent) continue;
+    if (std::find(out.begin(), out.end(), material) == out.end()) out.push_back(material);
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<engine::Material>> EmissionAnimator::Touch() {
+  std::vector<std::shared_ptr<engine::Material>> materials = Materials();
+  for (const auto& material : materials) {
+    const bool known = std::any_of(touched_.begin(), touched_.end(),
+                                   [&](const std::weak_ptr<engine::Material>& w) { return w.lock() == material; });
+    if (!known) touched_.push_back(material);
+  }
+  return materials;
+}
+
+void EmissionAnimator::Animate(const engine::ParticleGradient& gradient, float duration) {
+  tween_.Kill();
+  tween_ = GetScene()
+               .Tweens()
+               .Value<float>(0.0f, 1.0f, duration,
+                             [materials = Weak(Touch()), gradient](float t) {
+                               const glm::vec4 color = gradient.Evaluate(t);
+                               for (const auto& weak : materials)
+                                 if (auto m = weak.lock()) m->SetColor(kEmission, color);
+                             })
+               .SetEase(engine::Ease::OutSine)
+               .SetTarget(this);
+}
+
+void EmissionAnimator::Kill() {
+  tween_.Kill();
+  tween_.Reset();
+  for (const auto& material : Materials()) material->SetColor(kEmission, kRest);
+  for (const auto& weak : touched_)
+    if (auto material = weak.lock()) material->SetColor(kEmission, kRest);
+  touched_.clear();
+}
+
+void EmissionAnimator::Loop(const glm::vec4& color) {
+  tween_.Kill();
+  struct Pulse {
+    std::weak_ptr<engine::Material> material;
+    glm::vec4 from;
+  };
+  std::vector<Pulse> pulses;
+  for (const auto& material : Touch()) pulses.push_back({material, material->GetColor(kEmission, kRest)});
+  tween_ = GetScene()
+               .Tweens()
+               .Value<float>(0.0f, 1.0f, 1.0f,
+                             [pulses = std::move(pulses), color](float t) {
+                               for (const Pulse& p : pulses)
+                                 if (auto m = p.material.lock()) m->SetColor(kEmission, glm::mix(p.from, color, t));
+                             })
+               .SetEase(engine::Ease::InOutSine)
+               .SetLoops(-1, engine::LoopType::Yoyo)
+               .SetUnscaled()
+               .SetTarget(this);
+}
+
+void EmissionAnimator::SetFresnelColor(const glm::vec4& color, float power) {
+  for (const auto& material : Materials()) {
+    material->SetColor("_FresnelColor", color);
+    material->SetFloat("_FresnelPower", power);
+  }
+}
