@@ -61,8 +61,9 @@ void main() {
     for (int i = 0; i < uMaskCount; ++i) d = min(d, distance(vWorld.xz, uMaskPositions[i].xz) - uMaskRadii[i]);
     float inside = 1.0 - smoothstep(-0.3, 0.3, d);
     float grey = dot(c.rgb, vec3(0.3, 0.59, 0.11));
-    c.rgb = mix(mix(c.rgb, vec3(grey), 0.6) * 0.45, c.rgb, inside);
-    if (uEdgePower > 0.0) edge = exp(-abs(d) * uEdgePower);
+    c.rgb = mix(mix(c.rgb, vec3(grey), 0.6) * 0.4, c.rgb, inside);
+    // A soft line along each rim, uEdgePower world units wide.
+    if (uEdgePower > 0.0) edge = 0.45 * exp(-abs(d) / uEdgePower);
   }
   vec3 rgb = c.rgb;
   if (uLit == 1) {

@@ -84,7 +84,7 @@ void BuildShowcaseScene(Scene& scene, ModelLibrary& models, ShowcaseScene& out) 
     // The explored part of the island is lit; the rest waits in the dim.
     groundMaterial->SetFloat("_RadialMask", 1.0f);
     groundMaterial->SetColor("_EdgeColor", {1.0f, 0.85f, 0.4f, 0.6f});
-    groundMaterial->SetFloat("_EdgePower", 4.0f);
+    groundMaterial->SetFloat("_EdgePower", 0.25f);
     ground.AddComponent<MeshRenderer>(b.Build(), groundMaterial);
     if (auto* render = scene.GetSystem<RenderSystem>()) {
       render->Globals().SetVectorArray("GlobalPositions", {{0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 9.5f, 0.0f}});

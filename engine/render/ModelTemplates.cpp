@@ -15,12 +15,17 @@ RecipeModel& RecipeModel::Build(GameObject& root, std::shared_ptr<ModelLibrary> 
   auto& renderer = root.AddComponent<MeshRenderer>(library->GetMesh(key), material);
   renderer.SetCastsShadow(!transparent);
   renderer.SetShadowRadius(library->ShadowRadius(key));
-  if (const ModelRecipe* recipe = library->Find(key))
-    for (const auto& [name, point] : recipe->anchors) {
-      GameObject& anchor = root.GetScene().CreateObject("Anchor " + name, &root);
-      anchor.GetTransform().SetLocalPosition(point);
-    }
+  AddModelAnchors(root, *library, key);
   return root.AddComponent<RecipeModel>(std::move(library), key);
+}
+
+void AddModelAnchors(GameObject& root, const ModelLibrary& library, const std::string& key) {
+  const ModelRecipe* recipe = library.Find(key);
+  if (!recipe) return;
+  for (const auto& [name, point] : recipe->anchors) {
+    GameObject& anchor = root.GetScene().CreateObject("Anchor " + name, &root);
+    anchor.GetTransform().SetLocalPosition(point);
+  }
 }
 
 void RecipeModel::SetAge(int age) {
@@ -28,10 +33,14 @@ void RecipeModel::SetAge(int age) {
   if (auto* renderer = Owner().GetComponent<MeshRenderer>()) renderer->SetMesh(library_->GetMesh(key_, age_));
 }
 
-void RegisterModelTemplates(TemplateRegistry& registry, std::shared_ptr<ModelLibrary> library, const std::string& prefix) {
+void RegisterModelTemplates(TemplateRegistry& registry, std::shared_ptr<ModelLibrary> library, const std::string& prefix,
+                            ModelFinisher finish) {
   for (const std::string& key : library->Keys()) {
     const std::string assetKey = prefix + key;
-    registry.RegisterTemplate(assetKey, key, [library, key](GameObject& root) { RecipeModel::Build(root, library, key); });
+    registry.RegisterTemplate(assetKey, key, [library, key, finish](GameObject& root) {
+      RecipeModel::Build(root, library, key);
+      if (finish) finish(root);
+    });
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,9 +33,16 @@ class RecipeModel : public Component {
   int age_ = 0;
 };
 
+/// Adds an empty child "Anchor <name>" to `root` at each anchor of the recipe of `key`.
+void AddModelAnchors(GameObject& root, const ModelLibrary& library, const std::string& key);
+
+/// What a game adds to every model clone once it is built (its own parts), or none.
+using ModelFinisher = std::function<void(GameObject& root)>;
+
 /// Registers a template for every recipe of the library under the asset key `prefix` + recipe key
-/// ("Model/Resource3"), for pools to load by key. The library must stay loaded (it is shared).
+/// ("Model/Resource3"), for pools to load by key; `finish` runs on each clone after the recipe's
+/// parts. The library must stay loaded (it is shared).
 void RegisterModelTemplates(TemplateRegistry& registry, std::shared_ptr<ModelLibrary> library,
-                            const std::string& prefix = "Model/");
+                            const std::string& prefix = "Model/", ModelFinisher finish = {});
 
 }  // namespace engine

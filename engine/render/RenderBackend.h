@@ -23,7 +23,7 @@ struct DrawItem {
   float maxY = 0.0f;
   bool lit = true;
   /// Lit circles on the ground ("_RadialMask" 1): outside every circle of the view the surface is
-  /// dimmed, and the circles' rims glow in "_EdgeColor" with sharpness "_EdgePower".
+  /// dimmed, and the circles' rims glow in "_EdgeColor" over a width of "_EdgePower" world units.
   bool radialMask = false;
   glm::vec4 edgeColor{0.0f};
   float edgePower = 0.0f;
