@@ -1,9 +1,14 @@
 #include "game/ui/EnvironmentCustomizer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+
+#include <glm/gtc/constants.hpp>
 
 #include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -12,7 +17,95 @@ const LevelVisualData& Look() {
   return EnvironmentCustomizer::THIS ? EnvironmentCustomizer::THIS->Current() : defaults;
 }
 
+glm::vec4 Rgb(int hex) {
+  return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
+          static_cast<float>(hex & 0xff) / 255.0f, 1.0f};
+}
+
+// A small fixed variation per vertex, so that the meadow reads as ground rather than paint.
+float Speckle(std::size_t index) {
+  std::uint32_t h = static_cast<std::uint32_t>(index) * 2654435761u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<float>(h & 0xffu) / 255.0f;
+}
+
+// Paints the shaped island: the meadow, a little darker where the ground sinks, and the beach
+// on the rim where the ground meets the water.
+std::shared_ptr<engine::Mesh> PaintGround(const engine::Mesh& mesh, const IslandShape& shape,
+                                          const EnvironmentCustomizer::GroundColours& colours) {
+  std::vector<engine::MeshVertex> vertices = mesh.Vertices();
+  const float depth = std::max(shape.maxIslandDepth, 0.01f);
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    engine::MeshVertex& v = vertices[i];
+    const float d = glm::length(glm::vec2(v.position.x, v.position.z));
+    const float beach = std::clamp((d - (shape.RimStart() - 4.0f)) / 4.0f, 0.0f, 1.0f);
+    const float sunk = std::clamp(-v.position.y / depth, 0.0f, 1.0f);
+    glm::vec4 c = colours.inside * (1.0f - 0.18f * sunk) * (0.94f + 0.1f * Speckle(i));
+    c = glm::mix(c, colours.shore, beach);
+    c.a = 1.0f;
+    v.color = c;
+  }
+  return std::make_shared<engine::Mesh>(std::move(vertices), mesh.Indices());
+}
+
+// The sea around the island: shallow and light where it laps the shore, deepening to the age's
+// water colour, out past anything the camera can see.
+std::shared_ptr<const engine::Mesh> WaterMesh(float shoreRadius, const glm::vec4& colour) {
+  constexpr int kSegments = 72;
+  const float radii[] = {0.0f, shoreRadius, shoreRadius + 4.0f, shoreRadius + 14.0f, 400.0f};
+  const glm::vec4 shallow = glm::mix(colour, glm::vec4(1.0f), 0.35f);
+  const glm::vec4 colours[] = {shallow, shallow, glm::mix(colour, shallow, 0.4f), colour, colour * 0.9f};
+  std::vector<engine::MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  constexpr int kRings = static_cast<int>(std::size(radii));
+  for (int r = 0; r < kRings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+      engine::MeshVertex v;
+      v.position = {radii[r] * std::cos(a), 0.0f, radii[r] * std::sin(a)};
+      v.normal = {0.0f, 1.0f, 0.0f};
+      v.color = colours[r];
+      v.color.a = 1.0f;
+      vertices.push_back(v);
+    }
+  const auto at = [](int ring, int segment) { return static_cast<std::uint32_t>(ring * kSegments + segment % kSegments); };
+  for (int r = 0; r + 1 < kRings; ++r)
+    for (int s = 0; s < kSegments; ++s)
+      indices.insert(indices.end(), {at(r, s), at(r + 1, s), at(r, s + 1), at(r, s + 1), at(r + 1, s), at(r + 1, s + 1)});
+  return std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices));
+}
+
 }  // namespace
+
+EnvironmentCustomizer::GroundColours EnvironmentCustomizer::GroundColoursOf(const std::string& inTextureKey) {
+  static const std::map<std::string, GroundColours> kAges = {
+      {"Textures/Age1In", {Rgb(0x8DB255), Rgb(0xE3CF94)}},  {"Textures/Age2In", {Rgb(0xA7B45A), Rgb(0xE8D49C)}},
+      {"Textures/Age3In", {Rgb(0x7FA24E), Rgb(0xDCC790)}},  {"Textures/Age4In", {Rgb(0x6FA650), Rgb(0xD8C58E)}},
+      {"Textures/Age5In", {Rgb(0x86B65E), Rgb(0xE2D09A)}},  {"Textures/Age6In", {Rgb(0x8F9A6C), Rgb(0xCFC3A0)}},
+      {"Textures/Age7In", {Rgb(0x8AA37A), Rgb(0xD3CBB0)}},  {"Textures/Age8In", {Rgb(0x7E9E8E), Rgb(0xD0CCBC)}},
+      {"Textures/Age9In", {Rgb(0x8C93A6), Rgb(0xC9C6CF)}},  {"Textures/Age10In", {Rgb(0x7FA3B0), Rgb(0xCFD6DA)}},
+  };
+  const auto it = kAges.find(inTextureKey);
+  return it != kAges.end() ? it->second : GroundColours{Rgb(0x8DB255), Rgb(0xE3CF94)};
+}
+
+std::shared_ptr<engine::Material> EnvironmentCustomizer::MakeGroundMaterial() {
+  auto material = std::make_shared<engine::Material>("Ground");
+  // Dark outside the lit circles of the radial masks.
+  material->SetFloat("_RadialMask", 1.0f);
+  return material;
+}
+
+void EnvironmentCustomizer::Awake() {
+  engine::Scene& scene = GetScene();
+  groundObject_ = &scene.CreateObject("Ground", &Owner());
+  groundObject_->AddComponent<engine::MeshRenderer>(nullptr, groundMaterial);
+  waterObject_ = &scene.CreateObject("Water", &Owner());
+  waterObject_->AddComponent<engine::MeshRenderer>(nullptr, waterMaterial);
+  ShowGround();
+}
 
 void EnvironmentCustomizer::SetUp(const LevelVisualData& visualData) {
   current_ = visualData;
@@ -20,6 +113,9 @@ void EnvironmentCustomizer::SetUp(const LevelVisualData& visualData) {
     groundMaterial->SetVector("_TileOutside", {visualData.tiling.x, visualData.tiling.y, 0.0f, 0.0f});
     groundMaterial->SetVector("_TileCenter", {visualData.tilingCenter.x, visualData.tilingCenter.y, 0.0f, 0.0f});
     groundMaterial->SetVector("_ShadowPower", {visualData.shadowPower.x, visualData.shadowPower.y, 0.0f, 0.0f});
+    // The hero switches between the normal and the alerted edge as it leaves and enters the light.
+    groundMaterial->SetColor("_EdgeColor", visualData.normalColors);
+    groundMaterial->SetFloat("_EdgePower", visualData.normalEdge);
   }
   // The ages' own height maps are not loaded by key yet: every age stands on the same dome,
   // shaped with its own depth, radius and shore.
@@ -31,13 +127,31 @@ IslandShape EnvironmentCustomizer::Shape() const {
 }
 
 void EnvironmentCustomizer::SetHeightMap(HeightMap map) {
-  static const std::shared_ptr<engine::Mesh> source = IslandGrid(kGroundCells);
-  groundMesh_ = BuildIslandMesh(*source, map, Shape());
-  ground_ = std::make_shared<IslandGround>(std::move(map), Shape());
+  const IslandShape shape = Shape();
+  // The grid reaches the island's rim, so every age's shore is round.
+  const std::shared_ptr<engine::Mesh> source = IslandGrid(kGroundCells, glm::vec4(1.0f), std::max(50.0f, shape.radius));
+  groundMesh_ = PaintGround(*BuildIslandMesh(*source, map, shape), shape, GroundColoursOf(current_.inTextureAssetReference));
+  ground_ = std::make_shared<IslandGround>(std::move(map), shape);
   engine::PhysicsWorld::Of(GetScene()).SetHeightField(ground_);
   if (waterMaterial) {
     waterMaterial->SetFloat("_Radius", current_.radius + 0.7f);
     waterMaterial->SetColor("_WaterColor", current_.waterColor);
+  }
+  ShowGround();
+}
+
+void EnvironmentCustomizer::ShowGround() {
+  if (groundObject_)
+    if (auto* renderer = groundObject_->GetComponent<engine::MeshRenderer>()) {
+      renderer->SetMesh(groundMesh_);
+      renderer->SetEnabled(static_cast<bool>(groundMesh_));
+    }
+  if (waterObject_) {
+    waterObject_->GetTransform().SetPosition(WaterPosition());
+    if (auto* renderer = waterObject_->GetComponent<engine::MeshRenderer>()) {
+      renderer->SetMesh(groundMesh_ ? WaterMesh(current_.radius + 0.7f, current_.waterColor) : nullptr);
+      renderer->SetEnabled(static_cast<bool>(groundMesh_));
+    }
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The current age's island: its look (ground and water materials), its ground shaped from the
 // age's height map, and the projections that keep characters, pickables and shadows on the
-// surface and inside the island.
+// surface and inside the island. The ground is drawn dark outside the lit circles of the radial
+// masks; the water around it keeps its colour.
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "game/foundation/LevelVisualData.h"
@@ -19,8 +22,17 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
   /// Pixels per side of the generated height map.
   static constexpr int kDomeSize = 64;
 
-  std::shared_ptr<engine::Material> groundMaterial;
-  std::shared_ptr<engine::Material> waterMaterial;
+  /// Colours of an age's ground: the meadow inside the island and the beach at its rim.
+  struct GroundColours {
+    glm::vec4 inside;
+    glm::vec4 shore;
+  };
+  /// The ground colours an age's inside texture stands for (a default meadow for unknown keys).
+  static GroundColours GroundColoursOf(const std::string& inTextureKey);
+
+  /// Shared with the radial mask manager, which sets the edge of the lit circles on it.
+  std::shared_ptr<engine::Material> groundMaterial = MakeGroundMaterial();
+  std::shared_ptr<engine::Material> waterMaterial = std::make_shared<engine::Material>("Water");
 
   /// Each world load: takes the age's look, sets the ground's tiling and shadow power, and shapes
   /// the ground (SetHeightMap).
@@ -31,6 +43,9 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
   const LevelVisualData& Current() const { return current_; }
   /// The shaped ground; none before the first height map.
   const std::shared_ptr<engine::Mesh>& GroundMesh() const { return groundMesh_; }
+  /// The objects that draw the ground and the water (made when the customizer awakes).
+  engine::GameObject* GroundObject() const { return groundObject_; }
+  engine::GameObject* WaterObject() const { return waterObject_; }
   /// The water's height.
   glm::vec3 WaterPosition() const { return {0.0f, -current_.waterDepth, 0.0f}; }
 
@@ -48,10 +63,18 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
   /// The island's radius in the current age.
   static float Radius();
 
+ protected:
+  void Awake() override;
+
  private:
+  static std::shared_ptr<engine::Material> MakeGroundMaterial();
   IslandShape Shape() const;
+  void ShowGround();
 
   LevelVisualData current_{};
   std::shared_ptr<const IslandGround> ground_;
   std::shared_ptr<engine::Mesh> groundMesh_;
+  // Children of the customizer's own object: they live exactly as long as it does.
+  engine::GameObject* groundObject_ = nullptr;
+  engine::GameObject* waterObject_ = nullptr;
 };

@@ -98,7 +98,7 @@ std::shared_ptr<engine::Mesh> BuildIslandMesh(const engine::Mesh& source, const 
   return std::make_shared<engine::Mesh>(std::move(vertices), indices);
 }
 
-std::shared_ptr<engine::Mesh> IslandGrid(int cells, const glm::vec4& color) {
+std::shared_ptr<engine::Mesh> IslandGrid(int cells, const glm::vec4& color, float halfSize) {
   cells = std::max(cells, 1);
   const int side = cells + 1;
   std::vector<engine::MeshVertex> vertices;
@@ -106,8 +106,8 @@ std::shared_ptr<engine::Mesh> IslandGrid(int cells, const glm::vec4& color) {
   for (int j = 0; j < side; ++j)
     for (int i = 0; i < side; ++i) {
       engine::MeshVertex v;
-      v.position = {-50.0f + 100.0f * static_cast<float>(i) / static_cast<float>(cells), 0.0f,
-                    -50.0f + 100.0f * static_cast<float>(j) / static_cast<float>(cells)};
+      v.position = {halfSize * (-1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(cells)), 0.0f,
+                    halfSize * (-1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(cells))};
       v.color = color;
       vertices.push_back(v);
     }

@@ -76,5 +76,7 @@ glm::vec3 ShapeIslandVertex(glm::vec3 vertex, const HeightMap& field, const Isla
 /// A copy of `source` with every vertex shaped and the normals recomputed.
 std::shared_ptr<engine::Mesh> BuildIslandMesh(const engine::Mesh& source, const HeightMap& field,
                                               const IslandShape& shape);
-/// A flat square grid over −50 … 50 with `cells` × `cells` quads: the default source mesh.
-std::shared_ptr<engine::Mesh> IslandGrid(int cells, const glm::vec4& color = glm::vec4(1.0f));
+/// A flat square grid over −`halfSize` … `halfSize` (−50 … 50 by default) with `cells` × `cells`
+/// quads: the default source mesh. An island wider than 47 units needs a grid reaching its rim,
+/// or its shore is cut square.
+std::shared_ptr<engine::Mesh> IslandGrid(int cells, const glm::vec4& color = glm::vec4(1.0f), float halfSize = 50.0f);
