@@ -1,6 +1,7 @@
 #include "game/foundation/GameHost.h"
 
 #include "engine/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/DVR.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/Layer.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/foundation/UnitTemplates.h"
@@ -17,7 +19,9 @@
 #include "game/ui/SettingsManager.h"
 #include "game/units/HarvestTemplates.h"
 #include "game/units/HeroObject.h"
+#include "game/world/BuilderModel.h"
 #include "game/world/LevelManager.h"
+#include "game/world/ModelAnimators.h"
 
 namespace {
 
@@ -32,9 +36,56 @@ T& AddManager(engine::Scene& scene, engine::GameObject& root, const char* name) 
 constexpr const char* kUnitPrefix = "Unit/";
 constexpr const char* kModelPrefix = "Model/";
 
-// The keys that hold the unit objects themselves (named like the unit types); every other key
-// names a model, a bar or an effect.
-bool IsUnitKey(Pool key) { return key >= Pool::Resource && key <= Pool::Dragon; }
+// The keys that hold objects of the world itself (the units, named like the unit types, their
+// discovery points and fragments); every other key names a model, a bar or an effect.
+bool IsUnitKey(Pool key) {
+  return (key >= Pool::Resource && key <= Pool::Dragon) || key == Pool::DiscoveryPoint || key == Pool::Fragment;
+}
+
+// The models raised piece by piece as deposits fill their building.
+std::vector<std::string> BuiltModelKeys() {
+  std::vector<std::string> keys;
+  for (Pool first : {Pool::Room1, Pool::Outpost1, Pool::Farm1})
+    for (int i = 0; i < 5; ++i) keys.emplace_back(PoolName(static_cast<Pool>(static_cast<int>(first) + i)));
+  keys.emplace_back(PoolName(Pool::SkeletonBarrack1));
+  return keys;
+}
+
+// Every model the pools hand out is a unit model: its bars float at the recipe's "bar" anchor,
+// its effects at "effect", its sparks at "hit", and it has the animated parts every model has.
+void FinishUnitModel(engine::GameObject& model) {
+  UnitModel& parts = AttachModelParts(model);
+  const auto anchor = [&](const char* name) { return model.FindChild(std::string("Anchor ") + name); };
+  if (engine::GameObject* bar = anchor("bar")) parts.progressBarTarget = parts.levelBarTarget = bar;
+  if (engine::GameObject* effect = anchor("effect")) parts.effectTarget = effect;
+  if (engine::GameObject* hit = anchor("hit")) parts.sparkPosition = hit;
+}
+
+// The built models replace the plain ones of their keys: the builder's pieces, ghost and ring,
+// with the recipe's anchors and the parts every unit model has.
+void RegisterBuiltModelTemplates(engine::TemplateRegistry& templates, const std::shared_ptr<engine::ModelLibrary>& models) {
+  for (const std::string& key : BuiltModelKeys()) {
+    if (!models->Find(key)) continue;
+    templates.RegisterTemplate(kModelPrefix + key, key, [models, key](engine::GameObject& root) {
+      BuilderModel::Build(root, models, key);
+      engine::AddModelAnchors(root, *models, key);
+      FinishUnitModel(root);
+    });
+  }
+}
+
+// Which trigger volumes reach which: only a zone's reach reveals discovery points, and neither of
+// them, nor a zone's safe-area disc, touches anything else (so walking never discovers).
+void ConfigureLayers(engine::CollisionMatrix& matrix) {
+  constexpr int kAll = engine::CollisionMatrix::kLayers;
+  for (int other = 0; other < kAll; ++other) {
+    matrix.Set(LayerIndex(Layer::DiscoveryPoint), other, false);
+    matrix.Set(LayerIndex(Layer::Descoverer), other, false);
+  }
+  matrix.Set(LayerIndex(Layer::DiscoveryPoint), LayerIndex(Layer::Descoverer), true);
+  for (Layer proxy : {Layer::Zone, Layer::ProxyPlayer, Layer::ProxyEnemy})
+    for (Layer trigger : {Layer::Zone, Layer::ProxyPlayer, Layer::ProxyEnemy}) matrix.Set(LayerIndex(proxy), LayerIndex(trigger), false);
+}
 
 // One entry per key, in key order, pointing at the template registered for it. Keys with no
 // template yet keep an empty entry, which the pool manager's check lists.
@@ -64,6 +115,9 @@ void LoadManagerContent(Manager& manager, engine::TemplateRegistry& templates, c
 
 // Where the game camera sits on the follower's rig: looking down the rig's offset at the hero.
 constexpr float kCameraPitch = 59.0f;
+// The rig's offset from the hero along that pitch: far enough that a phone held upright sees about
+// sixteen units across, the hero's lit circle with the dark ground around it.
+constexpr glm::vec3 kRigOffset{0.0f, 40.0f, -24.0f};
 constexpr float kCameraFarPlane = 200.0f;
 constexpr glm::vec4 kSkyColour{0.53f, 0.75f, 0.92f, 1.0f};
 
@@ -129,7 +183,11 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
     preferences = std::make_unique<engine::FilePreferences>(folder.Root() / "preferences.json", *clock);
   auto host = Build(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
                     std::move(clock), options.seed, contentDir, options.beforeBoot);
-  if (options.level && host->saves_->SaveData) host->saves_->SaveData->level = *options.level;
+  if (options.level && host->saves_->SaveData) {
+    host->saves_->SaveData->level = *options.level;
+    // A level asked for by name is played, not the opening cinematic before it.
+    GameManager::SetVersionKeyBool(GameManager::CinematicVersionKey(), true);
+  }
   return host;
 }
 
@@ -151,7 +209,8 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   // A bad recipe leaves only its model out; the game still plays.
   if (!contentDir.empty() && !host->models_->LoadDirectory((contentDir / "models").string()))
     for (const std::string& problem : host->models_->Errors()) engine::Log::Error("models: ", problem);
-  engine::RegisterModelTemplates(host->templates_, host->models_, kModelPrefix);
+  engine::RegisterModelTemplates(host->templates_, host->models_, kModelPrefix, FinishUnitModel);
+  RegisterBuiltModelTemplates(host->templates_, host->models_);
   RegisterUnitTemplates(host->templates_, kUnitPrefix);
   RegisterHarvestTemplates(host->templates_, kUnitPrefix);
   LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);
@@ -182,6 +241,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
                           const SceneHook& beforeBoot) {
   scene_ = std::make_unique<engine::Scene>(seed, std::move(clock));
   engine::Scene& scene = *scene_;
+  ConfigureLayers(engine::PhysicsWorld::Of(scene).Matrix());
   scene.AddSystem<engine::ServicesSystem>(services_);
   scene.AddSystem<engine::AssetLoader>(templates_);
 
@@ -220,17 +280,29 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
 
   CameraManager& camera = AddManager<CameraManager>(scene, root, "CameraManager");
   Follower& follower = scene.CreateObject("Follower", &camera.Owner()).AddComponent<Follower>();
+  follower.offset = follower.lockOffset = kRigOffset;
   camera.camFollower = &follower;
   AddCamera(follower.Owner());
   camera.gameCamera = camera_->GetComponent<engine::Camera>();
   camera.gameCameraTransform = camera_->GetHandle();
   manager.cameraManager = &camera;
-  manager.environmentCustomizer = &AddManager<EnvironmentCustomizer>(scene, root, "EnvironmentCustomizer");
+  EnvironmentCustomizer& environment = AddManager<EnvironmentCustomizer>(scene, root, "EnvironmentCustomizer");
+  manager.environmentCustomizer = &environment;
   World& world = AddManager<World>(scene, root, "World");
+  world.unitParent = scene.CreateObject("Units", &world.Owner()).GetHandle();
+  world.discoveryPointParent = scene.CreateObject("DiscoveryPoints", &world.Owner()).GetHandle();
+  world.fragmentParent = scene.CreateObject("Fragments", &world.Owner()).GetHandle();
   manager.world = &world;
   AddHero(scene, root, world);
-  manager.radialMaskManager = &AddManager<RadialMaskManager>(scene, root, "RadialMaskManager");
-  manager.cullManager = &AddManager<CullManager>(scene, root, "CullManager");
+  // The rig frames the hero (its spot before the hero's own scene object exists).
+  if (!follower.target)
+    if (Unit* hero = world.player.Get()) follower.target = hero->Owner().GetHandle();
+  RadialMaskManager& masks = AddManager<RadialMaskManager>(scene, root, "RadialMaskManager");
+  masks.groundMaterial = environment.groundMaterial;
+  manager.radialMaskManager = &masks;
+  CullManager& cull = AddManager<CullManager>(scene, root, "CullManager");
+  cull.cullCamera = camera.gameCamera;
+  manager.cullManager = &cull;
   manager.unlockToolDisplay = &AddManager<UnlockToolDisplay>(scene, root, "UnlockToolDisplay");
   manager.metaManager = &AddManager<MetaManager>(scene, root, "MetaManager");
   manager.metaMenu = &AddManager<MetaMenu>(scene, root, "MetaMenu");

@@ -1,0 +1,33 @@
+#pragma once
+// The world's base: the structure that owns the rooms of the run. Binding its record spawns every
+// saved room into the world, in order; the house itself shows no model and no bars.
+#include <memory>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "game/units/HouseData.h"
+#include "game/world/Structure.h"
+
+class Room;
+
+class House : public Structure {
+ public:
+  using Data = HouseData;
+
+  /// The bound record; none until bound.
+  HouseData* houseData = nullptr;
+  /// The spawned rooms, in record order.
+  std::vector<engine::Handle<Unit>> rooms;
+
+  /// The room of the last record, or none.
+  Unit* LastRoom() const;
+
+  /// Binds the record and spawns its rooms through the world (rooms of the old world were
+  /// despawned with it).
+  void SetData(std::shared_ptr<UnitData> data) override;
+  Pool GetSpawnKey() const override { return Pool::Image; }
+  bool ShouldSkipSpawn() const override { return true; }
+  bool ShouldSkipProgressbarSpawn() const override { return true; }
+  bool ShouldSkipLevelBarSpawn() const override { return true; }
+  void OnDespawn() override;
+};
