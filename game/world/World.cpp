@@ -19,6 +19,7 @@
 #include "game/foundation/VisualData.h"
 #include "game/guidance/Onboarding.h"
 #include "game/units/DragonData.h"
+#include "game/units/Fragment.h"
 #include "game/units/HouseData.h"
 #include "game/units/PickableData.h"
 #include "game/units/PlayerData.h"
@@ -209,7 +210,9 @@ void World::SpawnNewUnits(const std::vector<std::shared_ptr<UnitData>>& unitData
 }
 
 void World::DespawnAllUnits() {
-  // Value in the air lands now, on the units it was sent to, while they still hold their records.
+  // Value in the air lands now, on the units it was sent to, while they still hold their records:
+  // fragments hand theirs over first, then every flight lands.
+  Fragment::SettleAll();
   IResourceFlights::Settle();
   KillZoneEffect();
   if (unitTickRoutine) GetScene().Routines().Stop(unitTickRoutine);
