@@ -234,7 +234,10 @@ void Character::OnReceiveEvent_OnPick(Unit& pickable, bool animate, bool& picked
 
 void Character::OnReceiveEvent_Hit() {
   if (!IsAlive) return;
-  if (Unit* target = CurrentInteractedUnit.Get()) OnHit(*target);
+  // The slot may still name a unit that died or left the world while this character's sensor was
+  // off (it lets go once the sensor is back): such a unit is never hit.
+  Unit* target = CurrentInteractedUnit.Get();
+  if (target && UnitSensor::Usable(target)) OnHit(*target);
 }
 
 int Character::OnHit(Unit& target) {
@@ -271,6 +274,9 @@ void Character::OnTakeDamage(Unit* damageBy, float damage, float displayDamage) 
 
 bool Character::Kill(Unit* killedBy) {
   if (!IsAlive) return false;
+  // Marked dead before any death code runs: what an override does before the base death (its
+  // links, its feedback) may raise another lethal event, and that one finds nobody to kill.
+  IsAlive = false;
   OnDeath(killedBy);
   return true;
 }

@@ -11,12 +11,13 @@ namespace {
 // sensor volume (a child of that unit) is never taken for the unit itself.
 Unit* UnitOf(engine::GameObject& object) { return object.GetComponent<Unit>(); }
 
-bool Usable(const Unit* unit) {
+}  // namespace
+
+bool UnitSensor::Usable(const Unit* unit) {
   if (!unit || !unit->InPlay()) return false;
   const auto* character = dynamic_cast<const Character*>(unit);
   return !character || character->IsAlive;
 }
-}  // namespace
 
 void UnitSensor::Register() {
   units.clear();

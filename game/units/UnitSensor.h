@@ -56,6 +56,8 @@ class UnitSensor : public engine::Component {
   /// A unit left the range.
   void OnUnitExit(Unit& unit);
 
+  /// A unit worth sensing: in play and, for a character, alive.
+  static bool Usable(const Unit* unit);
   bool Senses(UnitType type) const;
   bool Contains(const Unit& unit) const;
 

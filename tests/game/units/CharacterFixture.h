@@ -4,8 +4,10 @@
 // whose world range and unlocked tool a test sets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -50,9 +52,12 @@ class TestCharacter : public Character {
   int begins = 0;
   int ends = 0;
   bool despawnOnDeath = false;
+  /// Runs as the death begins, before the base death (where a real unit's own death code runs).
+  std::function<void()> onDeathStart;
   float MaxHealth() const override { return maxHealth; }
   float BaseDamage() const override { return damage; }
   void OnDeath(Unit* killedBy) override {
+    if (onDeathStart) onDeathStart();
     Character::OnDeath(killedBy);
     ++deaths;
     ++paid;  // what a real unit pays when it dies (gems, a pickable)
@@ -186,6 +191,23 @@ struct CharacterFixture : ::testing::Test {
     character.unitSensor = sensor;
     character.SetData(std::make_shared<CharacterData>(type, position, true, 0, hp));
     return character;
+  }
+  /// A unit handed out by the pool of `record`'s type (so its despawn returns it there) and bound
+  /// to `record`; a character gets a sensor on a child object.
+  template <class T>
+  T& SpawnPooled(std::shared_ptr<UnitData> record) {
+    const Pool key = record->TypePoolKey();
+    if (pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference.empty())
+      Author(key, [](engine::GameObject& root) {
+        T& unit = root.AddComponent<T>();
+        if constexpr (std::is_base_of_v<Character, T>)
+          unit.unitSensor = root.GetScene().CreateObject("Sensor", &root).template AddComponent<UnitSensor>();
+      });
+    engine::GameObject* object = PoolManager::Spawn(key);
+    EXPECT_NE(object, nullptr);
+    T& unit = *object->GetComponent<T>();
+    unit.SetData(std::move(record));
+    return unit;
   }
   /// A unit of `type` at `position` that records what is done to it.
   TestTarget& MakeTarget(UnitType type, glm::vec3 position = glm::vec3(0.0f)) {

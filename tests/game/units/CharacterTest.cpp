@@ -68,30 +68,48 @@ TEST_F(CharacterTest, ComingBackToTheSameTargetKeepsTheFractionAnotherTargetRese
 
 // ---- death ----
 
-TEST_F(CharacterTest, TwoLethalEventsInOneFrameKillAndPayOnce) {
+TEST_F(CharacterTest, TwoLethalEventsInOneFrameKillPayAndReturnToThePoolOnce) {
+  enum class Second { Hitter, Drain, FromInsideTheDeath };
   struct Case {
     const char* name;
-    bool secondIsDrain;
+    Second second;
   };
-  for (const Case c : {Case{"two hitters", false}, Case{"a hit and a drain", true}}) {
-    TestCharacter& victim = MakeCharacter(UnitType::Enemy, 1.0f);
+  const Case cases[] = {{"two hitters", Second::Hitter},
+                        {"a hit and a drain", Second::Drain},
+                        {"a hit raised while the death runs", Second::FromInsideTheDeath}};
+  for (const Case& c : cases) {
+    TestCharacter& victim =
+        SpawnPooled<TestCharacter>(std::make_shared<CharacterData>(UnitType::Enemy, glm::vec3(0.0f), true, 0, 1.0f));
+    victim.deaths = victim.paid = victim.despawns = 0;  // the clone may have lived before
+    victim.onDeathStart = nullptr;
+    victim.despawnOnDeath = true;  // as pooled units do
     TestCharacter& first = MakeCharacter(UnitType::Minion, 10.0f);
     TestCharacter& second = MakeCharacter(UnitType::Minion, 10.0f);
-    victim.despawnOnDeath = true;  // as pooled units do
+    bool reentrantAbsorbed = false;
+    int deathStarts = 0;
+    if (c.second == Second::FromInsideTheDeath)
+      victim.onDeathStart = [&] {
+        if (++deathStarts == 1) reentrantAbsorbed = victim.OnGetHitByOtherUnit(second, 1.0f, 1.0f, glm::vec3(0.0f));
+      };
     victim.OnGetHitByOtherUnit(first, 1.0f, 1.0f, glm::vec3(0.0f));
-    if (c.secondIsDrain)
-      victim.OnTakeDamage(nullptr, 1.0f, 1.0f);
-    else
-      EXPECT_TRUE(victim.OnGetHitByOtherUnit(second, 1.0f, 1.0f, glm::vec3(0.0f))) << c.name;
+    if (c.second == Second::Drain) victim.OnTakeDamage(nullptr, 1.0f, 1.0f);
+    if (c.second == Second::Hitter) {
+      EXPECT_TRUE(victim.OnGetHitByOtherUnit(second, 1.0f, 1.0f, glm::vec3(0.0f))) << c.name << ": absorbed, no number";
+    }
+    if (c.second == Second::FromInsideTheDeath) {
+      EXPECT_TRUE(reentrantAbsorbed) << c.name;
+    }
     EXPECT_EQ(victim.deaths, 1) << c.name;
     EXPECT_EQ(victim.paid, 1) << c.name;
     EXPECT_EQ(victim.despawns, 1) << c.name;
+    EXPECT_EQ(pools.FreeCount(Pool::Enemy), 1) << c.name << ": back in its pool once";
+    EXPECT_EQ(pools.LiveCount(Pool::Enemy), 0) << c.name;
     EXPECT_FALSE(victim.Kill(&second)) << c.name;
     EXPECT_EQ(victim.deaths, 1) << c.name;
     EXPECT_FALSE(victim.IsAlive);
-    EXPECT_LE(victim.CurrentHealth(), 0.0f);
     EXPECT_EQ(victim.CurrentHealth(), 0.0f) << c.name << ": the second event took nothing more";
   }
+  EXPECT_FALSE(logs.Contains("returned twice"));
 }
 
 TEST_F(CharacterTest, ADeadCharacterStartsNoInteractionOrTransaction) {

@@ -124,6 +124,39 @@ TEST_F(UnitSensorTest, ASensorAsleepDuringAWarningNeverTurnsToTheWarnedUnitWhenI
   EXPECT_EQ(prey.begins, 1);
 }
 
+TEST_F(UnitSensorTest, AUnitRemovedWhileTheSensorSleepsIsNeverHitNorTakenUpAgain) {
+  for (const bool handedOutAgain : {false, true}) {
+    SCOPED_TRACE(handedOutAgain ? "its clone handed out again" : "back in its pool");
+    TestEvolver& hunter = MakeEvolver(UnitType::Minion, ToolType::Tool2, 0);  // its hits reach the target
+    TestTarget& node = SpawnPooled<TestTarget>(std::make_shared<UnitData>(UnitType::Resource, glm::vec3(1, 0, 0), true));
+    node.begins = node.ends = 0;
+    node.hits.clear();
+    UnitSensor& sensor = *hunter.unitSensor;
+    sensor.OnUnitEnter(node);
+    ASSERT_EQ(hunter.CurrentInteractedUnit.Get(), &node);
+
+    sensor.Owner().SetActive(false);
+    node.OnRemoveFromWorld();  // used up: the world lets it go and it returns to its pool
+    if (handedOutAgain)
+      SpawnPooled<TestTarget>(std::make_shared<UnitData>(UnitType::Resource, glm::vec3(1, 0, 0), true));
+    hunter.OnReceiveEvent_Hit();  // the tool still swings while the sensor is off
+    EXPECT_TRUE(node.hits.empty()) << "the removed unit is not hit";
+    sensor.Owner().SetActive(true);
+
+    EXPECT_TRUE(hunter.CurrentInteractedUnit.IsNull()) << "the slot lets go on waking";
+    sensor.OnUnitEnter(node);  // a late overlap report of the removed one
+    hunter.OnReceiveEvent_Hit();
+    if (!handedOutAgain) {
+      EXPECT_TRUE(hunter.CurrentInteractedUnit.IsNull());
+      EXPECT_TRUE(node.hits.empty());
+      EXPECT_EQ(node.begins, 1) << "no new interaction with the removed unit";
+    } else {
+      EXPECT_EQ(node.begins, 2) << "the clone's new unit is a new interaction";
+      EXPECT_EQ(node.hits.size(), 1u);
+    }
+  }
+}
+
 TEST_F(UnitSensorTest, TriggerOverlapsFillAndEmptyTheList) {
   engine::GameObject& sensorObject = scene.CreateObject("Volume");
   sensorObject.AddComponent<engine::CircleCollider>(2.0f).SetTrigger(true);
