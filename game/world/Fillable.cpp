@@ -11,6 +11,9 @@ engine::Transform* TransformOf(const engine::Handle<engine::GameObject>& object)
   engine::GameObject* o = object.Get();
   return o ? &o->GetTransform() : nullptr;
 }
+// A bar of nothing to fill reads empty rather than not a number.
+float FillOf(int current, int max) { return max > 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f; }
+
 }  // namespace
 
 engine::CanvasRenderMode Fillable::GetRenderModeProgressBar() const {
@@ -165,12 +168,8 @@ void Fillable::SetLevelBarImage(const engine::Sprite& sprite, const glm::vec4& c
 void Fillable::SetCapacityPromise(int value) {
   if (IProgressBar* v = ProgressBar()) v->SetCapacityPromise(value);
 }
-void Fillable::OnProgressChanged(int current, int max) {
-  OnProgressChanged(static_cast<float>(current) / static_cast<float>(max));
-}
-void Fillable::OnProgressChangedImmediate(int current, int max) {
-  OnProgressChangedImmediate(static_cast<float>(current) / static_cast<float>(max));
-}
+void Fillable::OnProgressChanged(int current, int max) { OnProgressChanged(FillOf(current, max)); }
+void Fillable::OnProgressChangedImmediate(int current, int max) { OnProgressChangedImmediate(FillOf(current, max)); }
 void Fillable::OnProgressChanged(float fill) { ApplyFill(fill, true); }
 void Fillable::OnProgressChangedImmediate(float fill) { ApplyFill(fill, false); }
 void Fillable::ApplyFill(float fill, bool animate) {

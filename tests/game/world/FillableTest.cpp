@@ -122,6 +122,8 @@ TEST_F(FillableTest, ProgressIsAFractionOfTheMaximumInTheGenericColour) {
   node->OnProgressChanged(3, 4);
   EXPECT_FLOAT_EQ(Bar()->fill, 0.75f);
   EXPECT_EQ(Bar()->color, data.gameVisualData.genericProgressColor);
+  node->OnProgressChanged(3, 0);  // nothing to fill
+  EXPECT_FLOAT_EQ(Bar()->fill, 0.0f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/SaveManagerCore.h"
+#include "game/guidance/AnalyticsManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/world/World.h"
 #include "support/TempFolder.h"
@@ -24,10 +25,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 // the two earlier rooms.
 std::unique_ptr<GameData> SixAges() {
   auto data = std::make_unique<GameData>();
+  data->unitRules.resize(EnumCount<UnitType>());
+  data->toolDatabase.datas.resize(EnumCount<ToolType>());
   data->levels.resize(6);
   for (int i = 0; i < 6; ++i) {
     LevelData& level = data->levels[static_cast<std::size_t>(i)];
     level.visualData.ageName = "age" + std::to_string(i + 1);
+    level.visualData.radius = 30.0f + static_cast<float>(i);
     level.worldShallowData.houseLevel = i + 1;
     level.roomData.roomType = static_cast<RoomType>(i);
     level.roomData.position = glm::vec3(10.0f * static_cast<float>(i), 0.0f, 0.0f);
@@ -156,6 +160,26 @@ TEST_F(Levels, LevelSixShowsItsEnvironmentOnly) {
   EXPECT_EQ(World::THIS->SavedData(), bound);  // nothing new is bound
   EXPECT_TRUE(World::THIS->Units.empty());
   EXPECT_EQ(LevelManager::currentWorldSaveData->saveID, 5);
+  // Only a playable world reports its start.
+  auto started = [&](int level) {
+    return host->Prefs().GetInt(AnalyticsManager::LevelStartKey(GameHost::AppVersion(), level), 0) == 1;
+  };
+  EXPECT_TRUE(started(2));
+  EXPECT_FALSE(started(6));
+}
+
+TEST_F(Levels, WorldsSwitchedWithinOneFrameLeaveTheLastWorldsLookAndGround) {
+  Save().level = 2;
+  Rooms() = {Room(RoomType::Room1, {})};
+  LevelManager::LoadCurrentWorld(false, false);
+  LevelManager::LoadNextWorld(false);
+  for (int i = 0; i < 10; ++i) host->GetScene().Frame(kFrame);
+  EnvironmentCustomizer& environment = *EnvironmentCustomizer::THIS;
+  EXPECT_EQ(environment.Current().ageName, "age3");
+  // The ground reaches the third age's shore, not the second's.
+  ASSERT_NE(environment.GroundMesh(), nullptr);
+  EXPECT_NEAR(environment.GroundMesh()->BoundsMax().x, 32.0f + environment.Current().shoreDistance, 0.05f);
+  EXPECT_NEAR(EnvironmentCustomizer::ProjectAndLimit({100.0f, 0.0f, 0.0f}).x, 31.5f, 1e-4f);
 }
 
 TEST_F(Levels, AutoCompleteFillsTheEarlierRoomsAndDiscoversThePreviousWorldsRoom) {
