@@ -12,6 +12,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
+#include "game/world/ModelAnimators.h"
 #include "game/world/PercentBuilder.h"
 #include "game/world/UnitModel.h"
 
@@ -45,7 +46,7 @@ std::vector<std::shared_ptr<const engine::Mesh>> BuilderModel::Slice(const engin
 PercentBuilder& BuilderModel::Build(engine::GameObject& root, const std::shared_ptr<engine::ModelLibrary>& library,
                                     const std::string& key) {
   engine::Scene& scene = root.GetScene();
-  root.AddComponent<UnitModel>();
+  AttachModelParts(root);
   engine::GameObject& parts = scene.CreateObject("Parts", &root);
   const std::shared_ptr<const engine::Mesh> whole = library ? library->GetMesh(key) : nullptr;
   if (!whole) engine::Log::Error("BuilderModel: no recipe ", key);

@@ -24,8 +24,8 @@ class BuilderModel {
   /// The triangles of `mesh` split into `count` bands of equal height by the height of each
   /// triangle's centre (a band may be empty); none for an empty mesh or a count below 1.
   static std::vector<std::shared_ptr<const engine::Mesh>> Slice(const engine::Mesh& mesh, int count);
-  /// Builds the model of `key` onto `root`: a UnitModel with a PercentBuilder, its pieces, ghost and
-  /// ring. A key the library does not know gives a builder without pieces (logged).
+  /// Builds the model of `key` onto `root`: a UnitModel with its animators and a PercentBuilder, its
+  /// pieces, ghost and ring. A key the library does not know gives a builder without pieces (logged).
   static PercentBuilder& Build(engine::GameObject& root, const std::shared_ptr<engine::ModelLibrary>& library,
                                const std::string& key);
   /// Registers Build for each of `keys` under `prefix` + key, in place of their plain models.
