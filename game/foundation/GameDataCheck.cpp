@@ -358,8 +358,24 @@ std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data) {
   for (std::size_t i = 0; i < v.toolNames.size(); ++i) {
     add(v.toolNames[i], "gameVisualData", "toolNames[" + std::to_string(i) + "]");
   }
-  add("gongyuanqian", "gameVisualData", "(age sign era)");
-  add("gongyuanhou", "gameVisualData", "(age sign era)");
+  const std::pair<const char*, const std::vector<std::string>*> formatLists[] = {
+      {"chestFormatList", &v.chestFormatList},
+      {"chestFormatListShop", &v.chestFormatListShop},
+  };
+  for (const auto& [name, list] : formatLists) {
+    for (std::size_t i = 0; i < list->size(); ++i)
+      add((*list)[i], "gameVisualData", std::string(name) + "[" + std::to_string(i) + "]");
+  }
+  add(v.sellPriceInfoFormat, "gameVisualData", "sellPriceInfoFormat");
+  // The equipment items' names, read from the raw table (its own loader reports its other faults).
+  const json& items = data.metaItemDatabase;
+  if (items.is_object() && items.contains("metaItems") && items["metaItems"].is_array()) {
+    const json& list = items["metaItems"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].is_object() && list[i].contains("title") && list[i]["title"].is_string())
+        add(list[i]["title"].get<std::string>(), "metaItemDatabase", "metaItems[" + std::to_string(i) + "].title");
+    }
+  }
   return keys;
 }
 
@@ -379,32 +395,11 @@ std::optional<Localization> ReadLanguage(const std::filesystem::path& path, cons
   return language;
 }
 
-// Keys authored with both texts but not yet folded into the language files.
-std::set<std::string> ReadPending(const std::filesystem::path& path, const std::string& shown,
-                                  std::vector<std::string>& errors) {
-  std::set<std::string> keys;
-  const auto text = engine::Files::ReadWhole(path);
-  if (!text) return keys;
-  const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!root.is_object()) {
-    errors.push_back(shown + ": expected an object of key to {\"zh\": text, \"en\": text}");
-    return keys;
-  }
-  for (const auto& [key, value] : root.items()) {
-    if (value.is_object() && value.contains("zh") && value.contains("en") && value["zh"].is_string() &&
-        value["en"].is_string()) {
-      keys.insert(key);
-    } else {
-      errors.push_back(shown + ": " + key + ": expected {\"zh\": text, \"en\": text}");
-    }
-  }
-  return keys;
-}
-
 }  // namespace
 
 std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std::filesystem::path& contentDir,
-                                                std::vector<std::string>& notes) {
+                                                std::vector<std::string>& notes,
+                                                std::span<const std::string_view> codeKeys) {
   std::vector<std::string> errors;
   const std::filesystem::path folder = contentDir / "localization";
   const std::filesystem::path name =
@@ -423,22 +418,15 @@ std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std:
   for (const auto& [key, text] : en->language) {
     if (!zh->Find(key)) errors.push_back(shownFolder + "en.json: language." + key + ": no Chinese text for this key");
   }
-  const auto pending = ReadPending(folder / "pending-keys.json", shownFolder + "pending-keys.json", errors);
+  std::vector<LocalizationKeyUse> uses = CollectLocalizationKeys(data);
+  for (std::string_view key : codeKeys) uses.push_back({std::string(key), "game/ui/TextKeys.h", "kCodeKeys"});
   std::set<std::string> seen;
-  int waiting = 0;
-  for (const auto& use : CollectLocalizationKeys(data)) {
+  for (const auto& use : uses) {
     const bool inZh = zh->Find(use.key) != nullptr;
     const bool inEn = en->Find(use.key) != nullptr;
     if ((inZh && inEn) || !seen.insert(use.key).second) continue;
-    if (pending.contains(use.key)) {
-      ++waiting;
-      continue;
-    }
     const char* missing = !inZh && !inEn ? "both language files" : (!inZh ? "zh.json" : "en.json");
     errors.push_back(DataErrorMessage(use.file, use.path, "localisation key '" + use.key + "' is missing from " + missing));
-  }
-  if (waiting > 0) {
-    notes.push_back(std::to_string(waiting) + " localisation keys have their texts only in localization/pending-keys.json");
   }
   return errors;
 }

@@ -1,7 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "game/ui/TextKeys.h"
 
 class GameData;
 
@@ -19,13 +23,14 @@ struct LocalizationKeyUse {
 };
 
 /// Every localisation key the loaded data names (age names, room names, message keys, tool
-/// names, collectable labels) plus the era words the age signs use.
+/// names, collectable labels, the chest and sell formats, equipment item names).
 std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data);
 
 /// Checks the language files `localization/zh.json` and `localization/en.json` under
-/// `contentDir` against `data`: both files hold the same keys, and each key the data uses has a
-/// text in both. A key that has its texts in `localization/pending-keys.json` (waiting to be
-/// folded into the language files) is noted in `notes` instead. Without either language file
-/// nothing is checked (a note says so). Returns one error per problem.
+/// `contentDir` against `data`: both files hold the same keys, and each key the data uses, and
+/// each of `codeKeys` (the keys the code names itself, TextKeys::kCodeKeys), has a text in both.
+/// Without either language file nothing is checked (a note says so). Returns one error per
+/// problem.
 std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std::filesystem::path& contentDir,
-                                                std::vector<std::string>& notes);
+                                                std::vector<std::string>& notes,
+                                                std::span<const std::string_view> codeKeys = TextKeys::kCodeKeys);

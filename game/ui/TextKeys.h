@@ -1,17 +1,20 @@
 #pragma once
 // The text keys the game's code names itself (labels, toasts and formats written in code rather
-// than in authored tables). Both language files must hold every one; the tables' own keys are
-// checked by content-check.
+// than in authored tables). content-check fails unless both language files hold every one (and
+// every key the tables name); a unit test fails when code passes a literal key to GetText that is
+// not listed here.
 #include <array>
 #include <string_view>
 
 namespace TextKeys {
 
-inline constexpr std::array<std::string_view, 33> kCodeKeys{
+inline constexpr std::array<std::string_view, 34> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
     "gongren", "nongchang", "suoyoudegongren", "suoyoudenongchang", "jianzaoyigenongchang", "jianzaoyigegongren",
+    // The loading screen's line before a saying is chosen.
+    "jiazaizhong",
     // Years before and after the common era.
     "gongyuanqian", "gongyuanhou",
     // Item rarities, in rarity order.

@@ -1,7 +1,8 @@
 // Checks the authored content before it ships: loads it through the game's own loader (which
 // rejects unknown keys, wrong kinds, unresolved indices and pool names, and house rows that do
-// not chain), then checks that every localisation key the data uses has a text in both language
-// files and that the two files hold the same keys. Exits 1 and lists every problem otherwise.
+// not chain), then checks that every localisation key the data uses, and every key the code
+// names (game/ui/TextKeys.h), has a text in both language files and that the two files hold the
+// same keys. Exits 1 and lists every problem otherwise.
 #include <filesystem>
 #include <iostream>
 #include <string>

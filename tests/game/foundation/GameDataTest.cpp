@@ -240,26 +240,27 @@ TEST(GameDataContent, LanguageFilesMustHoldEveryUsedKeyInBothLanguages) {
   data.levels.resize(1);
   data.levels[0].visualData.ageName = "shiqi";
   data.sources["levels[0]"] = "content/levels/Level1.json";
+  data.metaItemDatabase = {{"metaItems", {{{"title", "shijiezhi"}}}}};
+  data.sources["metaItemDatabase"] = "content/items.json";
   TempFolder temp;
   const fs::path content = temp / "content";
   fs::create_directories(content / "localization");
   WriteJson(content / "localization/zh.json",
-            {{"language", {{"shiqi", "石器"}, {"gongyuanqian", "公元前"}, {"gongyuanhou", "公元"}, {"zhiyou", "只有"}}}});
-  WriteJson(content / "localization/en.json", {{"language", {{"gongyuanqian", "BC"}, {"gongyuanhou", "AD"}}}});
+            {{"language", {{"shiqi", "石器"}, {"shijiezhi", "石戒指"}, {"lingqu", "领取"}, {"zhiyou", "只有"}}}});
+  WriteJson(content / "localization/en.json", {{"language", {{"shijiezhi", "Stone Ring"}}}});
+  const std::string_view codeKeys[] = {"lingqu"};
 
   std::vector<std::string> notes;
-  auto errors = CheckLocalizationFiles(data, content, notes);
+  const auto errors = CheckLocalizationFiles(data, content, notes, codeKeys);
   std::string all;
   for (const auto& e : errors) all += e + "\n";
-  EXPECT_EQ(errors.size(), 3u) << all;
+  EXPECT_EQ(errors.size(), 5u) << all;
   EXPECT_NE(all.find("content/localization/zh.json: language.zhiyou: no English text"), std::string::npos) << all;
   EXPECT_NE(all.find("content/levels/Level1.json: visualData.ageName: localisation key 'shiqi' is missing from en.json"),
             std::string::npos)
       << all;
-
-  // A key whose texts wait in the pending list is noted, not failed.
-  WriteJson(content / "localization/pending-keys.json", {{"shiqi", {{"zh", "石器"}, {"en", "Stone"}}}});
-  errors = CheckLocalizationFiles(data, content, notes);
-  EXPECT_EQ(errors.size(), 2u);
-  EXPECT_NE(notes.back().find("1 localisation keys"), std::string::npos);
+  // A key the code names is checked like one the content names.
+  EXPECT_NE(all.find("game/ui/TextKeys.h: kCodeKeys: localisation key 'lingqu' is missing from en.json"),
+            std::string::npos)
+      << all;
 }

@@ -70,17 +70,13 @@ TEST_F(MetaContentTest, EveryItemRarityAndOwnerNameHasAChineseAndAnEnglishText) 
   const auto folder = GameData::DefaultContentDir() / "localization";
   const nlohmann::json zh = ReadJson(folder / "zh.json")["language"];
   const nlohmann::json en = ReadJson(folder / "en.json")["language"];
-  const nlohmann::json pending = ReadJson(folder / "pending-keys.json");
   std::vector<std::string> keys{"suoyoudegongren", "suoyoudenongchang", "weijiesuo"};
   for (int r = 0; r < EnumCount<MetaItemSo::Rarity>(); ++r)
     keys.emplace_back(RarityExtensions::Key(static_cast<MetaItemSo::Rarity>(r)));
   EXPECT_EQ(RarityExtensions::Key(static_cast<MetaItemSo::Rarity>(8)), "");
   for (const std::string& key : keys) EXPECT_TRUE(zh.contains(key) && en.contains(key)) << key;
-  for (const MetaItemSo& item : database_.metaItems) {
-    const bool inFiles = zh.contains(item.title) && en.contains(item.title);
-    const bool waiting = pending.contains(item.title) && pending[item.title].contains("zh") && pending[item.title].contains("en");
-    EXPECT_TRUE(inFiles || waiting) << item.title;
-  }
+  for (const MetaItemSo& item : database_.metaItems)
+    EXPECT_TRUE(zh.contains(item.title) && en.contains(item.title)) << item.title;
 }
 
 TEST_F(MetaContentTest, TheFirstLaunchSaveFitsTheEquipmentSlotsAndTheChestGuidance) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/Files.h"
@@ -192,6 +194,46 @@ TEST(LocalizationLanguageContent, BothShippedFilesLoadAndDiffer) {
     EXPECT_NE(chinese, key) << "zh.json lacks " << key;
     EXPECT_NE(english, key) << "en.json lacks " << key;
     EXPECT_NE(chinese, english) << key << " is not translated";
+  }
+}
+
+// Every key the code hands to the texts as a literal, or as a named literal of the same file
+// ("constexpr const char* kSaying = \"jiazaizhong\"; ... GetText(kSaying)"), with where.
+std::map<std::string, std::string> LiteralKeysInCode() {
+  const std::regex literal(R"re(\b(?:GetText|Localized|localize)\(\s*"([^"]*)")re");
+  const std::regex named(R"re(\b(?:GetText|Localized|localize)\(\s*(k[A-Z]\w*)\s*[,)])re");
+  std::map<std::string, std::string> keys;
+  for (const char* folder : {"game", "app"}) {
+    const std::filesystem::path root = std::filesystem::path(AGEFORGE_SOURCE_DIR) / folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const auto extension = entry.path().extension();
+      if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+      const std::string text = engine::Files::ReadWhole(entry.path()).value_or("");
+      const std::string where = std::filesystem::relative(entry.path(), AGEFORGE_SOURCE_DIR).string();
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) {
+        // The patterns only on the few lines that can hold a call: regular expressions are slow.
+        if (line.find("GetText(") == std::string::npos && line.find("ocalize") == std::string::npos) continue;
+        for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) keys[(*it)[1]] = where;
+        for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
+          const std::regex definition("\\b" + (*it)[1].str() + R"re(\s*=\s*"([^"]*)")re");
+          std::smatch value;
+          if (std::regex_search(text, value, definition)) keys[value[1]] = where;
+        }
+      }
+    }
+  }
+  return keys;
+}
+
+TEST(LocalizationLanguageContent, EveryKeyTheCodeNamesIsListedForTheContentCheck) {
+  const std::set<std::string_view> listed(TextKeys::kCodeKeys.begin(), TextKeys::kCodeKeys.end());
+  const auto keys = LiteralKeysInCode();
+  EXPECT_TRUE(keys.contains("suoyoudenongchang") && keys.contains("jiazaizhong") && keys.contains("gongyuanqian"))
+      << "the scan no longer finds the keys it should";
+  for (const auto& [key, where] : keys) {
+    EXPECT_TRUE(listed.contains(key)) << where << " names the text key '" << key
+                                      << "', missing from TextKeys::kCodeKeys";
   }
 }
 
