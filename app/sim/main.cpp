@@ -6,6 +6,7 @@
 #include "engine/AppOptions.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/NumberCulture.h"
+#include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/ui/LocalizationLanguage.h"
@@ -49,10 +50,18 @@ int main(int argc, char** argv) {
   runner.Quit();
 
   std::cout << "ageforge-sim: " << runner.FramesRun() << " frames, " << runner.SecondsRun() << " s simulated; ";
-  if (LevelManager::CinematicLevel)
+  const GameData& data = GameDataExtensions::Data();
+  const int level = LevelManager::CurrentLevelIndex();
+  const LevelVisualData* age = nullptr;
+  if (LevelManager::CinematicLevel) {
     std::cout << "opening cinematic";
-  else
-    std::cout << "level " << LevelManager::CurrentLevelIndex();
+    age = &data.saberLevelData.visualData;
+  } else {
+    std::cout << "level " << level;
+    if (level >= 1 && static_cast<std::size_t>(level) <= data.levels.size()) age = &data.levels[level - 1].visualData;
+  }
+  // The age's name as the player reads it on the age sign, in the language of the texts.
+  if (age) std::cout << " (" << LocalizationLanguage::THIS().GetText(age->ageName) << ")";
   std::cout << "; texts in " << (LocalizationLanguage::THIS().IsChinese() ? "zh" : "en") << "; data folder "
             << host->Folder().Root().string() << "\n";
   return 0;

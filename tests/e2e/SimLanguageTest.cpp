@@ -1,0 +1,87 @@
+// Runs ageforge-sim in each language and checks that the texts it reports follow --lang, and the
+// locale variables when --lang is not given.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::filesystem::path SimProgram() {
+  // The test program lives in <build>/tests, the sim in <build>/app/sim.
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sim" / "ageforge-sim";
+}
+
+// The sim's stdout and stderr; `environment` is prefixed to the command ("LANG=zh_CN.UTF-8").
+std::string RunSim(const std::string& environment, const std::string& arguments) {
+  const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + environment + " " +
+                              SimProgram().string() + " " + arguments + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) output += buffer.data();
+  pclose(pipe);
+  return output;
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+class SimLanguage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(SimProgram())) GTEST_SKIP() << "ageforge-sim is not built: " << SimProgram();
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("ageforge-e2e-lang-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir_);
+    // The first age's name in both languages, as the shipped content writes it.
+    const std::filesystem::path content = std::filesystem::path(AGEFORGE_SOURCE_DIR) / "content";
+    const std::string key = ReadJson(content / "levels" / "Level1.json")["visualData"]["ageName"].get<std::string>();
+    chinese_ = ReadJson(content / "localization" / "zh.json")["language"][key].get<std::string>();
+    english_ = ReadJson(content / "localization" / "en.json")["language"][key].get<std::string>();
+    ASSERT_NE(chinese_, english_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
+
+  // One short run in the first world.
+  std::string Run(const std::string& environment, const std::string& lang) {
+    return RunSim(environment, "--data-dir '" + dataDir_.string() + "' --frames 2 --level 1 " + lang);
+  }
+  bool Reports(const std::string& output, const std::string& age) const {
+    return output.find("level 1 (" + age + ")") != std::string::npos;
+  }
+
+  std::filesystem::path dataDir_;
+  std::string chinese_;
+  std::string english_;
+};
+
+TEST_F(SimLanguage, TheLanguageOptionChangesTheReportedTexts) {
+  const std::string zh = Run("LANG=en_US.UTF-8", "--lang zh");
+  EXPECT_TRUE(Reports(zh, chinese_)) << zh;
+  EXPECT_NE(zh.find("texts in zh"), std::string::npos) << zh;
+  const std::string en = Run("LANG=zh_CN.UTF-8", "--lang en");
+  EXPECT_TRUE(Reports(en, english_)) << en;
+  EXPECT_NE(en.find("texts in en"), std::string::npos) << en;
+}
+
+TEST_F(SimLanguage, WithoutTheOptionTheLocaleChooses) {
+  const std::string traditional = Run("LC_ALL=zh_TW.UTF-8 LANG=en_US.UTF-8", "");
+  EXPECT_TRUE(Reports(traditional, chinese_)) << traditional;
+  const std::string english = Run("LANGUAGE=en_GB:zh_CN LANG=zh_CN.UTF-8", "");
+  EXPECT_TRUE(Reports(english, english_)) << english;
+  const std::string none = Run("", "");
+  EXPECT_TRUE(Reports(none, english_)) << none;
+}
+
+}  // namespace
