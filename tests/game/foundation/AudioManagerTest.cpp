@@ -10,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -19,6 +20,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/AudioManagerExtensions.h"
 #include "game/foundation/SoundBank.h"
+#include "game/ui/SettingsManager.h"
 
 namespace {
 
@@ -161,6 +163,37 @@ TEST_F(AudioScene, MusicLoadsWithoutPlayingThenFadesInOnRealTime) {
   audio->UnloadBackgroundTrack();
   EXPECT_FALSE(device->IsPlaying(music));
   EXPECT_EQ(audio->BackgroundPlayer().clip, nullptr);
+}
+
+TEST_F(AudioScene, TheSettingsTogglesMuteTheMusicAndSilenceTheEffects) {
+  engine::MemoryPreferences preferences;
+  SettingsManager::Services services;  // no overrides: the toggles reach this audio manager
+  services.preferences = &preferences;
+  SettingsManager::Configure(services);
+  SettingsManager::ApplySaved();
+  auto& panel = scene.CreateObject("Settings").AddComponent<SettingsManager>();
+  audio->currentLevel = [] { return 1; };
+  bool loaded = false;
+  audio->WarmUpCurrentBackgroundMusic([&] { loaded = true; });
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  audio->PlayCurrentBackgroundTrack();
+  ASSERT_EQ(device->History().size(), 1u);
+  const engine::VoiceId music = device->History()[0].voice;
+
+  panel.ToggleSound();
+  EXPECT_TRUE(device->IsPaused(music)) << "the music stops at once";
+  ASSERT_TRUE(WaitFor([&] { return device->History().size() == 2; })) << "effects are still on: the click sounds";
+  EXPECT_EQ(device->History()[1].bus, engine::AudioBus::Ui);
+
+  panel.ToggleSfx();  // its own click is already silent
+  AudioManagerExtensions::PlayOneShot(SFX::WoodBreak);
+  Frames(3);
+  EXPECT_EQ(device->History().size(), 2u);
+  EXPECT_FALSE(SettingsManager::CanSound() || SettingsManager::CanSfx());
+
+  panel.ToggleSound();
+  EXPECT_FALSE(device->IsPaused(music));
+  SettingsManager::Configure({});
 }
 
 TEST_F(AudioScene, ASecondTrackRequestedDuringALoadWins) {
