@@ -1,5 +1,6 @@
 #include "game/world/UnitModel.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/particles/ParticleSystem.h"
@@ -66,7 +67,10 @@ void UnitModel::ForeShadow() {
 void UnitModel::UnForeShadow() {
   if (!foreShadowed_) return;
   foreShadowed_ = false;
+  // Only renderers still in the model: one removed meanwhile is never touched.
+  const std::vector<engine::MeshRenderer*> present = Renderers(Owner());
   for (const GhostedRenderer& g : ghosted_) {
+    if (std::find(present.begin(), present.end(), g.renderer) == present.end()) continue;
     g.renderer->SetSharedMaterial(g.material);
     g.renderer->SetCastsShadow(g.castsShadow);
   }
