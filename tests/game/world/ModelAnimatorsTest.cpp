@@ -9,29 +9,34 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/DiscoveryPoint.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
 constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
-// One pooled unit model as the game builds it: a box body, a transparent zone ring, a shadow
-// piece and a bar anchor, with its animated parts attached when the clone is built.
+// A unit model as the game builds it: a box body, a transparent zone ring, a shadow piece and a
+// bar anchor, with its animated parts attached when the clone is built.
+void BuildBoxModel(engine::GameObject& root) {
+  engine::Scene& s = root.GetScene();
+  engine::MeshBuilder box;
+  box.Add(engine::MeshBuilder::Shape::Box, glm::mat4(1.0f), glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
+  auto mesh = box.Build();
+  root.AddComponent<engine::MeshRenderer>(mesh, std::make_shared<engine::Material>("Body")).SetCastsShadow(true);
+  engine::GameObject& ring = s.CreateObject("Zone", &root);
+  ring.AddComponent<engine::MeshRenderer>(mesh,
+                                          std::make_shared<engine::Material>("Ring", engine::Material::Queue::Transparent));
+  UnitModel& model = AttachModelParts(root);
+  model.shadow = &s.CreateObject("Shadow", &root);
+  model.progressBarTarget = &s.CreateObject("Anchor bar", &root);
+}
+
+// One such model from its pool, under a unit object.
 struct ModelAnimatorsTest : ::testing::Test {
   engine::Scene scene;
   engine::GameObject& unit = scene.CreateObject("Unit");
-  std::shared_ptr<engine::Template> prefab = std::make_shared<engine::Template>("Model/Box", "Box", [](engine::GameObject& root) {
-    engine::Scene& s = root.GetScene();
-    engine::MeshBuilder box;
-    box.Add(engine::MeshBuilder::Shape::Box, glm::mat4(1.0f), glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
-    auto mesh = box.Build();
-    root.AddComponent<engine::MeshRenderer>(mesh, std::make_shared<engine::Material>("Body")).SetCastsShadow(true);
-    engine::GameObject& ring = s.CreateObject("Zone", &root);
-    ring.AddComponent<engine::MeshRenderer>(
-        mesh, std::make_shared<engine::Material>("Ring", engine::Material::Queue::Transparent));
-    UnitModel& model = AttachModelParts(root);
-    model.shadow = &s.CreateObject("Shadow", &root);
-    model.progressBarTarget = &s.CreateObject("Anchor bar", &root);
-  });
+  std::shared_ptr<engine::Template> prefab = std::make_shared<engine::Template>("Model/Box", "Box", BuildBoxModel);
   engine::ObjectPool pool{scene, prefab, nullptr};
   engine::GameObject* model = pool.Spawn(&unit);
   UnitModel& parts = *model->GetComponent<UnitModel>();
@@ -206,6 +211,47 @@ TEST_F(ModelAnimatorsTest, AModelReturnedMidAnimationStopsAndIsHandedOutAgainFre
   parts.scaleAnimator->Punch(0.2f, 0.2f);
   Step(0.3f);
   EXPECT_NEAR(T().LocalScale().x, 1.0f, 1e-5f);
+}
+
+// The same model as the pool of a kind of unit in a world.
+struct ModelPartsInWorldTest : WorldFixture {
+  void SetUp() override {
+    WorldFixture::SetUp();
+    Author(Pool::Resource2, BuildBoxModel, false);
+  }
+  // A record not discovered yet whose model is the box.
+  struct HiddenRecord : UnitData {
+    HiddenRecord() : UnitData(UnitType::Resource, glm::vec3(4.0f, 0.0f, 0.0f), false) {}
+    Pool GetModelKey() const override { return Pool::Resource2; }
+  };
+};
+
+TEST_F(ModelPartsInWorldTest, AUnitReachesItsModelsPartsAndADiscoveryPointShowsTheModelAsAGhost) {
+  TestUnit& unit = scene.CreateObject("Rock").AddComponent<TestUnit>();
+  unit.modelKey = Pool::Resource2;
+  unit.SetData(std::make_shared<UnitData>(UnitType::Creature, glm::vec3(0.0f), true));
+  unit.OnSpawnModel(true);
+  ASSERT_TRUE(FramesUntil(10, [&] { return unit.UnitModelObject.Get() != nullptr; }));
+  engine::GameObject& model = *unit.UnitModelObject.Get();
+  unit.PunchModel(0.3f, 0.5f);
+  Frames(3);
+  EXPECT_GT(model.GetTransform().LocalScale().x, 1.01f);
+  unit.OnDespawnModel();
+  Frames(3);
+  EXPECT_EQ(model.GetTransform().LocalScale(), glm::vec3(1.0f)) << "settled as it went back to its pool";
+  EXPECT_EQ(scene.Tweens().Count(), 0u);
+
+  DiscoveryPoint* point = DiscoveryPoint::Create({4.0f, 0.0f, 0.0f}, std::make_shared<HiddenRecord>());
+  ASSERT_NE(point, nullptr);
+  point->ForeshadowModel();
+  ASSERT_TRUE(FramesUntil(10, [&] { return pools.LiveCount(Pool::Resource2) == 1; }));
+  engine::GameObject& ghost = point->Owner().GetTransform().GetChild(0)->Owner();
+  auto* renderer = ghost.GetComponent<engine::MeshRenderer>();
+  EXPECT_TRUE(ghost.GetComponent<UnitModel>()->IsForeShadowed());
+  EXPECT_EQ(renderer->SharedMaterial()->GetQueue(), engine::Material::Queue::Transparent);
+  point->UnforeshadowModel();
+  EXPECT_FALSE(ghost.GetComponent<UnitModel>()->IsForeShadowed());
+  EXPECT_EQ(renderer->SharedMaterial()->Name(), "Body");
 }
 
 }  // namespace
