@@ -42,6 +42,18 @@ bool IsUnitKey(Pool key) {
   return (key >= Pool::Resource && key <= Pool::Dragon) || key == Pool::DiscoveryPoint || key == Pool::Fragment;
 }
 
+// The keys of the interface: bars, badges, displays and screens, spawned at once by whatever
+// shows them, so their templates stay loaded; the models of a world are loaded on first spawn and
+// released when the world is left.
+bool IsResidentModelKey(Pool key) {
+  const int k = static_cast<int>(key);
+  const auto within = [k](Pool first, Pool last) { return k >= static_cast<int>(first) && k <= static_cast<int>(last); };
+  return within(Pool::Image, Pool::DisplayBar) || key == Pool::UpgraderCanvas ||
+         within(Pool::NumberProgressbar, Pool::NumberProgressbarWithStar) ||
+         within(Pool::ProgressbarWithLevel, Pool::UIWaypointWorker) || within(Pool::SagaMapItemTool, Pool::SagaMapItemAge) ||
+         within(Pool::ItemVisual, Pool::RetrieveOption);
+}
+
 // The models raised piece by piece as deposits fill their building.
 std::vector<std::string> BuiltModelKeys() {
   std::vector<std::string> keys;
@@ -99,7 +111,7 @@ void AuthorPoolEntries(PoolManager& pools, const engine::TemplateRegistry& templ
     const std::string asset = (unit ? kUnitPrefix : kModelPrefix) + std::string(PoolName(key));
     if (!templates.Contains(asset)) continue;
     entry.prefab.assetReference = asset;
-    entry.lateLoad = !unit;
+    entry.lateLoad = !unit && !IsResidentModelKey(key);
   }
 }
 
