@@ -24,6 +24,21 @@ void SetFresnel(engine::GameObject& model, const glm::vec4& color, float power) 
 }
 }  // namespace
 
+Tool& Tool::AddTo(engine::GameObject& owner) {
+  engine::Scene& scene = owner.GetScene();
+  engine::GameObject& object = scene.CreateObject("Tool", &owner);
+  Tool& tool = object.AddComponent<Tool>();
+  engine::GameObject& rotator = scene.CreateObject("Rotator", &object);
+  engine::GameObject& modelParent = scene.CreateObject("ModelParent", &rotator);
+  tool.rotator = rotator.GetHandle();
+  tool.modelParent = modelParent.GetHandle();
+  tool.shadowParent = scene.CreateObject("ShadowParent", &object).GetHandle();
+  SplineMotionPlayer& motions = object.AddComponent<SplineMotionPlayer>();
+  motions.target = modelParent.GetHandle();
+  tool.animator = motions;
+  return tool;
+}
+
 void Tool::SetAnimationSpeed(float speed) {
   if (SplineMotionPlayer* player = animator.Get()) player->speed = speed;
 }

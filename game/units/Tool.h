@@ -10,6 +10,10 @@
 
 class Tool : public engine::Component {
  public:
+  /// Builds the tool an evolver carries under `owner`: the tool object with its rotator, the
+  /// model parent inside it, the shadow parent, and the motion player that moves the model parent.
+  static Tool& AddTo(engine::GameObject& owner);
+
   /// Authored transforms: where the model sits, what turns with the facing, where the shadow goes.
   engine::Handle<engine::GameObject> modelParent;
   engine::Handle<engine::GameObject> rotator;

@@ -219,15 +219,7 @@ struct CharacterFixture : ::testing::Test {
   TestEvolver& MakeEvolver(UnitType type, ToolType toolType, int current, float hp = 10.0f) {
     engine::GameObject& object = scene.CreateObject("Evolver");
     TestEvolver& evolver = object.AddComponent<TestEvolver>();
-    engine::GameObject& toolObject = scene.CreateObject("Tool", &object);
-    Tool& tool = toolObject.AddComponent<Tool>();
-    tool.rotator = scene.CreateObject("Rotator", &toolObject).GetHandle();
-    tool.modelParent = scene.CreateObject("ModelParent", tool.rotator.Get()).GetHandle();
-    tool.shadowParent = scene.CreateObject("ShadowParent", &toolObject).GetHandle();
-    SplineMotionPlayer& player = toolObject.AddComponent<SplineMotionPlayer>();
-    player.target = tool.modelParent;
-    tool.animator = player;
-    evolver.tool = tool;
+    evolver.tool = Tool::AddTo(object);
     UnitSensor& sensor = scene.CreateObject("Sensor", &object).AddComponent<UnitSensor>();
     sensor.unitTypes = {UnitType::Resource, UnitType::Enemy, UnitType::Room};
     evolver.unitSensor = sensor;
