@@ -16,6 +16,7 @@
 #include "engine/Signal.h"
 #include "engine/pool/CancelAction.h"
 #include "engine/tween/Tween.h"
+#include "game/foundation/Layer.h"
 #include "game/units/FragmentType.h"
 
 class Unit;
@@ -23,7 +24,7 @@ class Unit;
 class Fragment : public engine::Component {
  public:
   /// The layer of fragments; only fragments on it show their ground shadow.
-  static constexpr int kLayer = 10;
+  static constexpr int kLayer = LayerIndex(Layer::Fragment);
   /// Gravity of the throw, units per second squared.
   static constexpr float kGravity = 25.0f;
 

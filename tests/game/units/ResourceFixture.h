@@ -13,6 +13,7 @@
 #include "game/units/Fragment.h"
 #include "game/units/FragmentExtension.h"
 #include "game/units/HarvestTemplates.h"
+#include "game/units/IResourceLinks.h"
 #include "game/units/Resource.h"
 #include "tests/game/world/StructureFixture.h"
 
@@ -42,6 +43,10 @@ struct ResourceFixture : StructureFixture {
 
     data.resourceDatabase.datas.resize(EnumCount<ResourceType>());
     data.resourceDatabase.datas[0].capacity = kCapacity;
+    auto& rv = data.resourceDatabase.datas[static_cast<std::size_t>(ResourceType::ResourceRV1)];
+    rv.capacity = kCapacity;
+    rv.rvUnit = true;
+    data.toolDatabase.datas.resize(EnumCount<ToolType>());
     for (auto& tool : data.toolDatabase.datas) tool.baseCapacity = kToolCapacity;
     SSingleton<VisualData>::THIS = &data.gameVisualData;
 
@@ -52,14 +57,16 @@ struct ResourceFixture : StructureFixture {
     IWorldLinks::THIS = &harvestLinks;
   }
   void TearDown() override {
+    IResourceLinks::THIS = nullptr;
     SaveManagerCore::THIS = nullptr;
     SSingleton<VisualData>::THIS = nullptr;
     StructureFixture::TearDown();
   }
 
-  /// A bound world holding one discovered Resource1 node with `current` stock, and its unit.
-  Resource& Node(int current = kCapacity, int death = 0) {
+  /// A bound world holding one discovered node of `type` with `current` stock, and its unit.
+  Resource& Node(int current = kCapacity, int death = 0, ResourceType type = ResourceType::Resource1) {
     auto record = ResourceAt(2.0f, 0.0f, current);
+    record->resourceType = type;
     record->death = death;
     Bind({record});
     Resource* node = Spawned<Resource>(record);

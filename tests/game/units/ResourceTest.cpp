@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/Collider.h"
+#include "game/units/IResourceLinks.h"
 #include "tests/game/units/ResourceFixture.h"
 
 namespace {
@@ -158,6 +160,62 @@ TEST_F(ResourceTest, ATooWeakToolShakesTheNodeAndTakesNothing) {
   EXPECT_TRUE(Hit(node, 5.0f));
   EXPECT_EQ(Record(node).current, kCapacity);
   EXPECT_EQ(LiveFragments(), 0);
+}
+
+// An ad service whose videos a test ends.
+struct FakeAds : IResourceLinks {
+  bool available = true;
+  int asked = 0;
+  std::function<void()> reward;
+  bool ShowInfiniteResourceAd(ResourceType, std::function<void()> onReward, std::function<void()>) override {
+    ++asked;
+    if (available) reward = std::move(onReward);
+    return available;
+  }
+};
+
+TEST_F(ResourceTest, AnInfiniteNodeUnlocksByAdGivesWithoutRunningOutThenLocksAgain) {
+  FakeAds ads;
+  IResourceLinks::THIS = &ads;
+  Resource& node = Node(kCapacity, 0, ResourceType::ResourceRV1);
+  ASSERT_TRUE(node.IsRvUnit);
+  EXPECT_TRUE(node.IsLockedRv()) << "it waits for its ad";
+  EXPECT_EQ(node.GetDominationLevel(), -1) << "any tool may harvest it";
+  EXPECT_TRUE(Hit(node, 5.0f));
+  EXPECT_EQ(LiveFragments(), 0);
+
+  // Standing on it fills the ad button, which then asks for the video.
+  node.OnInteractionBeginByOtherUnit(*hero);
+  EXPECT_TRUE(FramesUntil(100, [&] { return ads.asked == 1; }));
+  ASSERT_TRUE(ads.reward);
+  ads.reward();
+  EXPECT_FALSE(node.IsLockedRv());
+  EXPECT_EQ(node.RvTimeLeft(), "40" + data.gameVisualData.timeInser);
+
+  EXPECT_FALSE(Hit(node, 5.0f));
+  EXPECT_FALSE(Hit(node, 5.0f));
+  EXPECT_EQ(Record(node).current, kCapacity) << "an unlocked infinite node loses nothing";
+  LandFragments();
+  EXPECT_EQ(hero->received, 10);
+
+  TickAfter(41.0);
+  EXPECT_TRUE(Record(node).locked);
+  EXPECT_TRUE(Record(node).ConsumedAll()) << "its time is up: it breaks and regrows locked";
+  EXPECT_EQ(Record(node).death, 1);
+}
+
+TEST_F(ResourceTest, WithoutAVideoTheInfiniteNodeStaysLockedAndTheButtonRefills) {
+  FakeAds ads;
+  ads.available = false;
+  IResourceLinks::THIS = &ads;
+  Resource& node = Node(kCapacity, 0, ResourceType::ResourceRV1);
+  node.OnInteractionBeginByOtherUnit(*hero);
+  EXPECT_TRUE(FramesUntil(200, [&] { return ads.asked == 2; })) << "asked again after the button refilled";
+  EXPECT_TRUE(node.IsLockedRv());
+  node.OnInteractionEndByOtherUnit(*hero);
+  const int asked = ads.asked;
+  Frames(200);
+  EXPECT_EQ(ads.asked, asked) << "nothing is asked once the hero left";
 }
 
 }  // namespace
