@@ -17,6 +17,7 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
+#include "game/ui/UiTemplates.h"
 #include "game/units/HarvestTemplates.h"
 #include "game/units/HeroObject.h"
 #include "game/world/BuilderModel.h"
@@ -225,6 +226,7 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   RegisterBuiltModelTemplates(host->templates_, host->models_);
   RegisterUnitTemplates(host->templates_, kUnitPrefix);
   RegisterHarvestTemplates(host->templates_, kUnitPrefix);
+  RegisterUiTemplates(host->templates_, kModelPrefix);
   LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);
   host->data_ = std::move(data);
   host->preferences_ = std::move(preferences);

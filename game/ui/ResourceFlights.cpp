@@ -139,8 +139,12 @@ void ResourceFlights::CollectKey(const glm::vec3& worldStartPosition, int count,
                                  std::function<void()> onComplete) {
   AudioManagerExtensions::PlayOneShot(SFX::KeyPopped);
   const engine::Handle<ResourceFlights> handle(this);
-  Arrival arrive = [handle, onComplete = std::move(onComplete)](int) {
-    if (ResourceFlights* self = handle.Get(); self && self->onKeyArrive) self->onKeyArrive();
+  keysInFlight_ += totalValue;
+  Arrival arrive = [handle, onComplete = std::move(onComplete)](int value) {
+    if (ResourceFlights* self = handle.Get()) {
+      self->keysInFlight_ -= value;
+      if (self->onKeyArrive) self->onKeyArrive();
+    }
     if (onComplete) onComplete();
     AudioManagerExtensions::PlayOneShot(SFX::KeyCollected);
   };

@@ -83,6 +83,8 @@ class ResourceFlights : public engine::Component, public IResourceFlights {
 
   /// Value carried by both emitters' icons in flight.
   long long ValueInFlight() const;
+  /// Keys flying to the key counter: already counted in the hero's record, not yet shown.
+  int KeysInFlight() const { return keysInFlight_; }
 
  protected:
   void Awake() override;
@@ -95,4 +97,6 @@ class ResourceFlights : public engine::Component, public IResourceFlights {
   /// Flies from a point to a unit; lands at once when there is no emitter.
   void ToUnit(TargetSettings from, Unit& unit, int count, int totalValue, std::shared_ptr<const MotionData> motion,
               Arrival onArrive, const engine::Sprite* sprite);
+
+  int keysInFlight_ = 0;
 };

@@ -1,6 +1,65 @@
 #pragma once
-#include "game/foundation/Singleton.h"
+// The game-screen hub: the overlay canvas of the heads-up display, the two icon emitters and the
+// flights that carry value with them, and the counters those flights land in (the hero's load, its
+// keys and the gem balance). Built in code when it is added, so the headless game and the window
+// fly the same icons; without a UI system (headless) nothing is drawn and every flight still moves
+// and lands on the game's clock.
+#include <string>
 
-// The game-screen hub: counters, flying reward icons and the world-load hooks of the interface.
-class UIManager : public Singleton<UIManager> {
+#include "engine/Handle.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/Singleton.h"
+#include "game/meta/IMetaCoinDisplay.h"
+#include "game/ui/ResourceFlights.h"
+#include "game/ui/UIEmitter.h"
+
+class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
+ public:
+  // One counter of the game screen: an icon (the end of the flights that fill it) and its number.
+  struct Counter {
+    engine::Handle<engine::GameObject> root;
+    engine::Handle<engine::Image> icon;
+    engine::Handle<engine::Text> label;
+    /// The text shown, so a frame that changes nothing rebuilds nothing.
+    std::string shown;
+  };
+
+  /// The heads-up display's canvas, and the canvas above the menus the meta emitter flies on.
+  engine::Handle<engine::Canvas> gameCanvas;
+  engine::Handle<engine::Canvas> menuCanvas;
+  engine::Handle<UIEmitter> iconEmitter;
+  engine::Handle<UIEmitter> metaEmitter;
+  /// Published as the world's flights (IResourceFlights::THIS) while it exists.
+  engine::Handle<ResourceFlights> flights;
+
+  /// The hero's load, its keys, the gem balance.
+  Counter resourceCounter;
+  Counter keyCounter;
+  Counter metaCounter;
+
+  /// Shows the saved gem balance on the bag; `punchBag` punches its icon.
+  void UpdateMetaBar(bool immediate, bool punchBag);
+
+  // IMetaCoinDisplay
+  void RefreshMetaCoins(int metaCoins, bool animated) override;
+  void PunchBag() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildCanvases();
+  void SetHooks();
+  /// The sprites of the current age's resource, gems and keys, from the UI system's icons.
+  void ApplySprites();
+  /// Reads the hero and the current age into the resource and key counters.
+  void RefreshWorldCounters();
+  void RefreshKeys();
+
+  int spritesLevel_ = 0;  // the age whose resource sprite is shown; 0 = none yet
 };

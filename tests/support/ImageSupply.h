@@ -12,7 +12,8 @@
 #include "game/ui/UIEmitter.h"
 
 struct ImageSupply {
-  std::vector<engine::Image*> free;
+  /// Held by handle: an image destroyed with whatever it hung under is never handed out again.
+  std::vector<engine::Handle<engine::Image>> free;
   int out = 0;
   int limit = 1 << 30;
   int spawned = 0;
@@ -25,22 +26,30 @@ struct ImageSupply {
     for (int i = 0; i < count; ++i) {
       engine::GameObject& object = scene.CreateObject("Icon");
       object.AddComponent<engine::RectTransform>();
-      free.push_back(&object.AddComponent<engine::Image>());
+      free.emplace_back(&object.AddComponent<engine::Image>());
       object.SetActive(false);
     }
     UIEmitter::SpawnFunction = [this]() -> engine::Image* {
-      if (free.empty() || out >= limit) return nullptr;
-      engine::Image* image = free.back();
-      free.pop_back();
+      engine::Image* image = nullptr;
+      while (!image && !free.empty() && out < limit) {
+        image = free.back().Get();
+        free.pop_back();
+      }
+      if (!image) return nullptr;
       image->Owner().SetActive(true);
       ++out;
       ++spawned;
       return image;
     };
     UIEmitter::DespawnFunction = [this](engine::Image& image) {
-      returnedAt.push_back(image.Rect()->AnchoredPosition());
+      // An image whose rectangle is already gone (the scene tearing down) landed nowhere.
+      const engine::RectTransform* rect = image.Rect();
+      returnedAt.push_back(rect ? rect->AnchoredPosition() : glm::vec2(0.0f));
+      // Back at the root, as a pool keeps its clones: an image left under its emitter would go
+      // down with it and be handed out again after it was destroyed.
       image.Owner().SetActive(false);
-      free.push_back(&image);
+      image.GetTransform().SetParent(nullptr, false);
+      free.emplace_back(&image);
       --out;
     };
   }

@@ -1,0 +1,230 @@
+#include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/foundation/PoolManager.h"
+#include "game/foundation/SaveData.h"
+#include "game/foundation/SaveManagerCore.h"
+#include "game/meta/MetaGlobalPlayerData.h"
+#include "game/meta/MetaManager.h"
+#include "game/units/Player.h"
+#include "game/world/World.h"
+
+namespace {
+
+// The heads-up display sits above the world's canvases; the meta emitter's canvas above the menus
+// (gems fly to the shop and the bag over them), both under the loading screen.
+constexpr int kGameCanvasOrder = 100;
+constexpr int kMenuCanvasOrder = 500;
+
+// Counters down the top-left corner, in canvas units of the portrait reference layout.
+constexpr float kCounterLeft = 28.0f;
+constexpr float kCounterTop = 150.0f;
+constexpr float kCounterStep = 84.0f;
+constexpr glm::vec2 kCounterSize{360.0f, 76.0f};
+constexpr float kIconSide = 68.0f;
+constexpr float kLabelGap = 12.0f;
+constexpr float kLabelSize = 46.0f;
+
+// What a bag punch does to the gem icon.
+constexpr float kPunch = 0.25f;
+constexpr float kPunchSeconds = 0.35f;
+
+engine::GameObject& UiChild(engine::GameObject& parent, const char* name) {
+  engine::GameObject& child = parent.GetScene().CreateObject(name, &parent);
+  child.AddComponent<engine::RectTransform>();
+  return child;
+}
+
+engine::Canvas& OverlayCanvas(engine::GameObject& parent, const char* name, int sortOrder) {
+  engine::GameObject& object = UiChild(parent, name);
+  engine::Canvas& canvas = object.AddComponent<engine::Canvas>();
+  canvas.SetSortOrder(sortOrder);
+  // Nothing on these canvases but icons and counters: taps pass through to the joystick.
+  object.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+  return canvas;
+}
+
+// An emitter over the whole canvas, so its pivot is the canvas centre its images are placed from.
+UIEmitter& EmitterOn(engine::Canvas& canvas, const char* name) {
+  engine::GameObject& object = UiChild(canvas.Owner(), name);
+  object.GetComponent<engine::RectTransform>()->Stretch();
+  UIEmitter& emitter = object.AddComponent<UIEmitter>();
+  emitter.imageSettings.sprite = engine::Sprite::Disc(16);
+  return emitter;
+}
+
+UIManager::Counter MakeCounter(engine::GameObject& parent, const char* name, int row) {
+  engine::GameObject& root = UiChild(parent, name);
+  root.GetComponent<engine::RectTransform>()->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},
+                                                    {kCounterLeft, -(kCounterTop + kCounterStep * row)}, kCounterSize);
+  engine::GameObject& icon = UiChild(root, "Icon");
+  icon.GetComponent<engine::RectTransform>()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f},
+                                                    {kIconSide, kIconSide});
+  engine::Image& image = icon.AddComponent<engine::Image>();
+  image.SetRaycastTarget(false);
+  engine::GameObject& label = UiChild(root, "Label");
+  label.GetComponent<engine::RectTransform>()->Place({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f},
+                                                     {kIconSide + kLabelGap, 0.0f}, {-(kIconSide + kLabelGap), 0.0f});
+  engine::Text& text = label.AddComponent<engine::Text>();
+  text.SetFontSize(kLabelSize);
+  text.SetAlignment(engine::TextAnchor::MiddleLeft);
+  text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+  text.SetOutline(true, {0.0f, 0.0f, 0.0f, 0.8f}, 3.0f);
+  text.SetRaycastTarget(false);
+  UIManager::Counter counter;
+  counter.root = root.GetHandle();
+  counter.icon = &image;
+  counter.label = &text;
+  return counter;
+}
+
+void Show(UIManager::Counter& counter, std::string text) {
+  if (text == counter.shown) return;
+  if (engine::Text* label = counter.label.Get()) label->SetText(text);
+  counter.shown = std::move(text);
+}
+
+Player* Hero() {
+  World* world = World::THIS;
+  return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
+}
+
+SaveData* Saved() {
+  SaveManagerCore* saves = SaveManagerCore::THIS;
+  return saves && saves->SaveData ? saves->SaveData.get() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+  BuildCanvases();
+  SetHooks();
+}
+
+void UIManager::BuildCanvases() {
+  engine::Canvas& game = OverlayCanvas(Owner(), "GameCanvas", kGameCanvasOrder);
+  engine::Canvas& menu = OverlayCanvas(Owner(), "MetaCanvas", kMenuCanvasOrder);
+  gameCanvas = &game;
+  menuCanvas = &menu;
+  resourceCounter = MakeCounter(game.Owner(), "ResourceCounter", 0);
+  keyCounter = MakeCounter(game.Owner(), "KeyCounter", 1);
+  metaCounter = MakeCounter(game.Owner(), "MetaCounter", 2);
+  // Created after the counters, so icons fly over them.
+  UIEmitter& icons = EmitterOn(game, "IconEmitter");
+  UIEmitter& meta = EmitterOn(menu, "MetaEmitter");
+  iconEmitter = &icons;
+  metaEmitter = &meta;
+
+  ResourceFlights& published = UiChild(Owner(), "Flights").AddComponent<ResourceFlights>();
+  published.iconEmitter = &icons;
+  published.metaEmitter = &meta;
+  if (engine::GameObject* target = metaCounter.icon ? &metaCounter.icon->Owner() : nullptr) {
+    published.valueDisplayMetaTarget = target->GetHandle();
+    published.secondaryValueDisplayTarget = target->GetHandle();
+  }
+  if (engine::Image* key = keyCounter.icon.Get()) published.keyIconTarget = key->Owner().GetHandle();
+  flights = &published;
+}
+
+void UIManager::SetHooks() {
+  ResourceFlights* published = flights.Get();
+  if (!published) return;
+  const engine::Handle<UIManager> self(this);
+  // Gems are credited as each one lands, so the balance and the bag count up together.
+  published->onMetaCoinArrive = [](int value, bool bagTarget) {
+    if (MetaGlobalPlayerData* meta = MetaGlobalPlayerData::Current())
+      meta->AddMetaCoin(value, bagTarget);
+    else
+      engine::Log::Error("UIManager: a gem landed with no save loaded; it is not counted");
+  };
+  published->onKeyArrive = [self] {
+    if (Player* hero = Hero()) hero->UpdateKeyDisplay();
+    if (UIManager* ui = self.Get()) ui->RefreshKeys();
+  };
+}
+
+void UIManager::Start() {
+  // Icons may be in the air at any moment, menus included: their pool stays loaded across worlds
+  // instead of being released and loaded again (asynchronously) on every world switch.
+  if (PoolManager* pools = PoolManager::THIS) {
+    const auto index = static_cast<std::size_t>(Pool::Image);
+    if (index < pools->poolDatas.size()) pools->poolDatas[index].lateLoad = false;
+  }
+  if (MetaManager* meta = MetaManager::THIS) meta->coinDisplay = this;
+  UpdateMetaBar(true, false);
+  RefreshWorldCounters();
+}
+
+void UIManager::OnDestroy() {
+  if (MetaManager* meta = MetaManager::THIS; meta && meta->coinDisplay == this) meta->coinDisplay = nullptr;
+}
+
+void UIManager::LateUpdate() {
+  // The counters read the model: the hero's load changes as resource icons land on it.
+  RefreshWorldCounters();
+}
+
+void UIManager::ApplySprites() {
+  const SaveData* save = Saved();
+  const int level = save ? save->level : 1;
+  if (level == spritesLevel_) return;
+  const engine::UiSystem* ui = GetScene().GetSystem<engine::UiSystem>();
+  if (!ui) return;  // headless: nothing is drawn
+  spritesLevel_ = level;
+  const engine::Sprite* resource = ui->FindIcon("resource" + std::to_string(level));
+  const engine::Sprite* gem = ui->FindIcon("gem");
+  const engine::Sprite* key = ui->FindIcon("key");
+  if (ResourceFlights* published = flights.Get()) {
+    published->resourceIcon = resource ? *resource : engine::Sprite{};
+    if (gem) published->metaIcon = *gem;
+    if (key) published->keySprite = *key;
+  }
+  if (engine::Image* icon = resourceCounter.icon.Get(); icon && resource) icon->SetSprite(*resource);
+  if (engine::Image* icon = metaCounter.icon.Get(); icon && gem) icon->SetSprite(*gem);
+  if (engine::Image* icon = keyCounter.icon.Get(); icon && key) icon->SetSprite(*key);
+}
+
+void UIManager::RefreshWorldCounters() {
+  ApplySprites();
+  // The load alone: the capacity is the hero's own bar, and reading it needs the age's tables.
+  const Unit* hero = World::THIS ? World::THIS->player.Get() : nullptr;
+  Show(resourceCounter, hero ? std::to_string(hero->LoadedCapacity()) : std::string());
+  RefreshKeys();
+}
+
+void UIManager::RefreshKeys() {
+  const Player* hero = Hero();
+  const PlayerData* data = hero ? hero->PublicData() : nullptr;
+  // Keys are the hero's as soon as they are collected; the counter catches up as each one lands.
+  const int inFlight = flights ? flights->KeysInFlight() : 0;
+  Show(keyCounter, std::to_string(std::max(0, (data ? data->key : 0) - inFlight)));
+}
+
+void UIManager::UpdateMetaBar(bool immediate, bool punchBag) {
+  const SaveData* save = Saved();
+  const MetaGlobalPlayerData* meta = save ? save->globalPlayerData.get() : nullptr;
+  RefreshMetaCoins(meta ? meta->metaCoins : 0, !immediate);
+  if (punchBag) PunchBag();
+}
+
+void UIManager::RefreshMetaCoins(int metaCoins, bool animated) {
+  (void)animated;  // the number changes with every landing gem, which already reads as a count-up
+  Show(metaCounter, std::to_string(metaCoins));
+}
+
+void UIManager::PunchBag() {
+  engine::Image* icon = metaCounter.icon.Get();
+  if (!icon) return;
+  engine::TweenManager& tweens = GetScene().Tweens();
+  // A punch in progress ends where it started, so punches in a row never grow the icon.
+  tweens.Kill(engine::TweenTarget(&icon->GetTransform()), true);
+  tweens.PunchScale(icon->GetTransform(), glm::vec3(kPunch, kPunch, 0.0f), kPunchSeconds).SetUpdate(
+      engine::UpdateLoop::Normal, true);
+}
