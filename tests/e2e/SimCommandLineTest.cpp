@@ -1,36 +1,13 @@
 // Runs the ageforge-sim program as a player or a script would, and checks what it prints and
 // the status it ends with.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "e2e/SimProcess.h"
+
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-std::filesystem::path SimProgram() {
-  // The test program lives in <build>/tests, the sim in <build>/app/sim.
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sim" / "ageforge-sim";
-}
-
-Outcome RunSim(const std::string& arguments) {
-  Outcome outcome;
-  const std::string command = SimProgram().string() + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) outcome.output += buffer.data();
-  const int raw = pclose(pipe);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
-}
 
 class SimCommandLine : public ::testing::Test {
  protected:
@@ -49,14 +26,14 @@ class SimCommandLine : public ::testing::Test {
 
 TEST_F(SimCommandLine, RejectsUnknownOptionsAndBadValuesWithStatusTwo) {
   for (const char* arguments : {"--no-such-option", "--frames many", "--lang fr", "--frames 1 --seconds 1"}) {
-    const Outcome outcome = RunSim(DataDir() + " " + arguments);
+    const SimOutcome outcome = RunSim(DataDir() + " " + arguments);
     EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.output;
     EXPECT_NE(outcome.output.find("--help"), std::string::npos) << arguments << "\n" << outcome.output;
   }
 }
 
 TEST_F(SimCommandLine, BootsTheGameRunsTheFramesAndSavesWhenClosed) {
-  const Outcome first = RunSim(DataDir() + " --frames 1200 --seed 7");
+  const SimOutcome first = RunSim(DataDir() + " --frames 1200 --seed 7");
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("1200 frames"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("opening cinematic"), std::string::npos) << first.output;
@@ -64,11 +41,11 @@ TEST_F(SimCommandLine, BootsTheGameRunsTheFramesAndSavesWhenClosed) {
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "Save" / "Player.json"));
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "preferences.json"));
 
-  const Outcome chinese = RunSim(DataDir() + " --frames 2 --lang zh");
+  const SimOutcome chinese = RunSim(DataDir() + " --frames 2 --lang zh");
   EXPECT_EQ(chinese.status, 0) << chinese.output;
   EXPECT_NE(chinese.output.find("texts in zh"), std::string::npos) << chinese.output;
 
-  const Outcome unknownLevel = RunSim(DataDir() + " --frames 1 --level 999");
+  const SimOutcome unknownLevel = RunSim(DataDir() + " --frames 1 --level 999");
   EXPECT_EQ(unknownLevel.status, 2) << unknownLevel.output;
   EXPECT_NE(unknownLevel.output.find("--level 999"), std::string::npos) << unknownLevel.output;
 }

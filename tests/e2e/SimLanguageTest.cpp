@@ -1,35 +1,16 @@
 // Runs ageforge-sim in each language and checks that the texts it reports follow --lang, and the
 // locale variables when --lang is not given.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/SimProcess.h"
+
 namespace {
-
-std::filesystem::path SimProgram() {
-  // The test program lives in <build>/tests, the sim in <build>/app/sim.
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sim" / "ageforge-sim";
-}
-
-// The sim's stdout and stderr; `environment` is prefixed to the command ("LANG=zh_CN.UTF-8").
-std::string RunSim(const std::string& environment, const std::string& arguments) {
-  const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + environment + " " +
-                              SimProgram().string() + " " + arguments + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) output += buffer.data();
-  pclose(pipe);
-  return output;
-}
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -53,9 +34,9 @@ class SimLanguage : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dataDir_); }
 
-  // One short run in the first world.
-  std::string Run(const std::string& environment, const std::string& lang) {
-    return RunSim(environment, "--data-dir '" + dataDir_.string() + "' --frames 2 --level 1 " + lang);
+  // One short run in the first world, with only the given locale variables.
+  std::string Run(const std::string& locale, const std::string& lang) {
+    return RunSim("--data-dir '" + dataDir_.string() + "' --frames 2 --level 1 " + lang, locale).output;
   }
   bool Reports(const std::string& output, const std::string& age) const {
     return output.find("level 1 (" + age + ")") != std::string::npos;
