@@ -4,11 +4,17 @@
 
 #include "engine/Scene.h"
 #include "game/foundation/SaveManagerBase.h"
+#include "game/ui/ResourceFlights.h"
+#include "support/ImageSupply.h"
 #include "tests/game/units/ResourceFixture.h"
 
 namespace {
 
 struct FragmentTest : ResourceFixture {
+  void TearDown() override {
+    IResourceFlights::THIS = nullptr;
+    ResourceFixture::TearDown();
+  }
   /// Values of the fragments in the air, in throw order.
   std::vector<int> ValuesInTheAir() const {
     std::vector<int> values;
@@ -104,6 +110,26 @@ TEST_F(FragmentTest, PauseSaveAndWorldTeardownPayWhatIsStillInTheAir) {
     EXPECT_EQ(hero->received, 9) << c.name << ": paid once";
     EXPECT_EQ(MetaCoins(), 2) << c.name << ": paid once";
   }
+}
+
+TEST_F(FragmentTest, WithFlightsTheValueIsPaidOnArrivalAndAPauseLandsFragmentsAndIconsAlike) {
+  ImageSupply supply(scene, 200);
+  ResourceFlights& flights = scene.CreateObject("Flights").AddComponent<ResourceFlights>();
+  flights.iconEmitter = &scene.CreateObject("Icons").AddComponent<UIEmitter>();
+  flights.fragmentMotionData = FixedMotion();
+  Bind({});
+  FragmentExtension::Emit(FragmentType::Fragment0, *hero, glm::vec3(0.0f), 1.0f, 3, 6);
+  ASSERT_TRUE(FramesUntil(120, [&] { return LiveFragments() == 0; }));
+  EXPECT_EQ(flights.ValueInFlight(), 6) << "collected fragments fly on as icons";
+  EXPECT_EQ(hero->received, 0);
+  ASSERT_TRUE(FramesUntil(600, [&] { return flights.ValueInFlight() == 0; }));
+  EXPECT_EQ(hero->received, 6);
+
+  FragmentExtension::Emit(FragmentType::Fragment0, *hero, glm::vec3(0.0f), 1.0f, 2, 5);
+  Frames(2);
+  scene.SendApplicationPause(true);
+  EXPECT_EQ(hero->received, 11);
+  EXPECT_EQ(flights.ValueInFlight(), 0);
 }
 
 TEST_F(FragmentTest, ValuelessBurstsPayNothing) {
