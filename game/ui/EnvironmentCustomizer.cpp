@@ -8,7 +8,9 @@
 
 #include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/foundation/CameraManager.h"
 
 namespace {
 
@@ -75,6 +77,10 @@ std::shared_ptr<const engine::Mesh> WaterMesh(float shoreRadius, const glm::vec4
     for (int s = 0; s < kSegments; ++s)
       indices.insert(indices.end(), {at(r, s), at(r + 1, s), at(r, s + 1), at(r, s + 1), at(r + 1, s), at(r + 1, s + 1)});
   return std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices));
+}
+
+glm::vec3 OnGround(const glm::vec3& position) {
+  return EnvironmentCustomizer::THIS ? EnvironmentCustomizer::THIS->Project(position) : position;
 }
 
 }  // namespace
@@ -168,6 +174,28 @@ glm::vec3 EnvironmentCustomizer::ProjectAndLimit(glm::vec3 position) {
   if (length > r && length > 0.0f) position *= r / length;
   return THIS ? THIS->Project(position) : position;
 }
+
+glm::vec2 EnvironmentCustomizer::CameraRayProjection() {
+  const engine::Camera* camera = CameraManager::THIS ? CameraManager::THIS->gameCamera.Get() : nullptr;
+  if (!camera) return glm::vec2(0.0f);
+  const engine::Transform& view = camera->GetTransform();
+  const engine::Ray ray{view.Position(), glm::normalize(view.Forward())};
+  if (THIS && THIS->ground_) {
+    if (const auto hit = engine::ProjectRayOnGround(*THIS->ground_, ray, 0.25f, 100.0f)) return {hit->x, hit->z};
+  }
+  return {ray.origin.x, ray.origin.z};
+}
+
+void EnvironmentCustomizer::Blob(const glm::vec3& center, engine::Transform& blob) {
+  const glm::vec3 ground = OnGround(center);
+  const glm::vec3 rise = center - ground;
+  blob.SetPosition(ground);
+  blob.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // High enough, the shadow is gone rather than turned inside out.
+  blob.SetLocalScale(glm::vec3(std::max(1.25f - glm::dot(rise, rise), 0.0f)));
+}
+
+void EnvironmentCustomizer::BlobY(engine::Transform& blob) { blob.SetPosition(OnGround(blob.Position())); }
 
 float EnvironmentCustomizer::Position2Weight(const glm::vec2& p) { return glm::length(p) / (Radius() - 0.5f); }
 

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "game/foundation/LevelVisualData.h"
@@ -62,6 +63,14 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
   static glm::vec2 Position2Tangent(const glm::vec2& p);
   /// The island's radius in the current age.
   static float Radius();
+  /// The ground point (x, z) the game camera looks at (along its view, at most 100 away), or the
+  /// camera's own (x, z) when its view meets no ground; the origin without a game camera.
+  static glm::vec2 CameraRayProjection();
+  /// Lays the ground shadow `blob` on the ground under `center`, unrotated, shrinking as `center`
+  /// rises: uniform scale 1.25 − the squared height above that point, never below 0.
+  static void Blob(const glm::vec3& center, engine::Transform& blob);
+  /// Lays `blob` on the ground under where it is.
+  static void BlobY(engine::Transform& blob);
 
  protected:
   void Awake() override;
