@@ -162,6 +162,27 @@ TEST_F(ResourceTest, ATooWeakToolShakesTheNodeAndTakesNothing) {
   EXPECT_EQ(LiveFragments(), 0);
 }
 
+TEST_F(ResourceTest, TheFirstBrokenNodeRevealsTheBaseRoomAndPointsTheHeroToIt) {
+  Pending({Onboarding::Harvest, Onboarding::Deploy});
+  auto roomRecord = RoomRecord(RoomType::Room1);
+  auto nodeRecord = ResourceAt(2.0f, 0.0f, kCapacity);
+  Bind({roomRecord, nodeRecord});
+  Room* base = Spawned<Room>(roomRecord);
+  Resource* node = Spawned<Resource>(nodeRecord);
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(node, nullptr);
+  Frames(3);
+  EXPECT_FALSE(base->UnitModelObject) << "nothing to deposit into before the first harvest";
+
+  Hit(*node, static_cast<float>(kCapacity));
+  EXPECT_TRUE(OnboardingExtensions::IsComplete(Onboarding::Harvest));
+  Frames(40);
+  EXPECT_FALSE(base->UnitModelObject) << "the room waits for the fragments to land";
+  Frames(40);
+  EXPECT_TRUE(base->UnitModelObject) << "then it appears";
+  EXPECT_EQ(OnboardingExtensions::Current(), Onboarding::Deploy) << "and the guidance points at it";
+}
+
 // An ad service whose videos a test ends.
 struct FakeAds : IResourceLinks {
   bool available = true;
