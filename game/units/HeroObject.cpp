@@ -1,7 +1,100 @@
 #include "game/units/HeroObject.h"
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/foundation/CameraManager.h"
+#include "game/foundation/Layer.h"
+#include "game/ui/RadialMask.h"
+#include "game/units/HeroJoystick.h"
+#include "game/units/HeroLinks.h"
+#include "game/units/Player.h"
+#include "game/units/Tool.h"
+#include "game/units/UnitSensor.h"
+#include "game/world/World.h"
+#include "game/world/ZoneChecker.h"
+
+namespace {
+
+constexpr float kBodyRadius = 0.3f;
+// Reach of the hero's interactions: a little beyond its body, so a node or a room it is pressed
+// against is in range.
+constexpr float kSensorRadius = 0.9f;
+
+// What the hero reacts to, first kinds first: a fight before anything else, then what it
+// harvests, then the buildings it deposits into (a full hero skips the nodes and so reaches the
+// building beside them), then the worker it collects from and the portal it walks into.
+const std::vector<UnitType>& SensedKinds() {
+  static const std::vector<UnitType> kinds{
+      UnitType::Enemy,    UnitType::Creature, UnitType::Dragon,   UnitType::Resource, UnitType::Effigy,
+      UnitType::Room,     UnitType::Outpost,  UnitType::Farm,     UnitType::Barrack,  UnitType::Unlocker,
+      UnitType::Upgrader, UnitType::House,    UnitType::Chester,  UnitType::Minion,   UnitType::Portal,
+  };
+  return kinds;
+}
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name) {
+  return parent.GetScene().CreateObject(name, &parent);
+}
+
+UnitSensor& AddSensor(engine::GameObject& hero) {
+  engine::GameObject& object = Child(hero, "Sensor");
+  object.AddComponent<engine::CircleCollider>(kSensorRadius).SetTrigger(true);
+  UnitSensor& sensor = object.AddComponent<UnitSensor>();
+  sensor.unitTypes = SensedKinds();
+  sensor.thisTransform = hero.GetHandle();
+  return sensor;
+}
+
+// The zone checker counts whatever its disc overlaps, so its layer reaches zones' safe-area discs
+// and nothing else (not the hero's own body and sensor, nor the nodes and buildings around it).
+void ReachOnlyZones(engine::CollisionMatrix& matrix) {
+  for (int other = 0; other < engine::CollisionMatrix::kLayers; ++other)
+    matrix.Set(LayerIndex(Layer::ZoneChecker), other, other == LayerIndex(Layer::Zone));
+}
+
+ZoneChecker& AddZoneChecker(engine::GameObject& hero) {
+  engine::GameObject& object = Child(hero, "ZoneChecker");
+  object.SetLayer(LayerIndex(Layer::ZoneChecker));
+  ReachOnlyZones(engine::PhysicsWorld::Of(hero.GetScene()).Matrix());
+  // Its radius is the light's, set at every spawn.
+  engine::CircleCollider& disc = object.AddComponent<engine::CircleCollider>(0.0f);
+  disc.SetTrigger(true);
+  ZoneChecker& checker = object.AddComponent<ZoneChecker>();
+  checker.sphereCollider = &disc;
+  return checker;
+}
+
+}  // namespace
+
 void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world) {
-  (void)scene;
-  (void)parent;
-  (void)world;
+  engine::GameObject& hero = scene.CreateObject("Player", &parent);
+  hero.SetLayer(LayerIndex(Layer::Blockee));
+  // Shown with the first world; nothing of the hero runs before it stands in one.
+  hero.SetActive(false);
+
+  engine::Rigidbody& body = hero.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Dynamic);
+  body.SetFixedRotation(true);
+  engine::CircleCollider& collider = hero.AddComponent<engine::CircleCollider>(kBodyRadius);
+  HeroJoystick& stick = hero.AddComponent<HeroJoystick>();
+  RadialMask& light = hero.AddComponent<RadialMask>();
+  hero.AddComponent<HeroLinks>();
+
+  Player& player = hero.AddComponent<Player>();
+  player.rb = body;
+  player.unitCollider = collider;
+  player.joystick = stick;
+  player.radialMask = light;
+  Tool& tool = Tool::AddTo(hero);
+  player.tool = tool;
+  player.activeElements = {tool.Owner().GetHandle()};
+  player.unitSensor = AddSensor(hero);
+  player.zoneChecker = AddZoneChecker(hero);
+
+  world.player = player;
+  // The camera rides after the hero.
+  if (CameraManager* camera = parent.GetComponentInChildren<CameraManager>())
+    if (Follower* follower = camera->camFollower.Get()) follower->target = hero.GetHandle();
 }

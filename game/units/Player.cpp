@@ -5,11 +5,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/foundation/AudioManagerExtensions.h"
+#include "game/foundation/CameraManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/LevelVisualData.h"
@@ -21,6 +21,7 @@
 #include "game/ui/RadialMask.h"
 #include "game/ui/RadialMaskManager.h"
 #include "game/ui/SettingsManager.h"
+#include "game/units/HeroJoystick.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/Tool.h"
@@ -93,10 +94,8 @@ void Player::StopRigid() {
 void Player::Update() {
   Evolver::Update();
   if (!joystickEnabled || !IsAlive) return;
-  const auto* input = GetScene().GetSystem<engine::InputSystem>();
-  if (!input) return;
-  const engine::VirtualJoystick& stick = input->Joystick();
-  const bool active = stick.Active();
+  const HeroJoystick* stick = joystick.Get();
+  const bool active = stick && stick->Active();
   if (active != stickEngaged_) {
     stickEngaged_ = active;
     if (active)
@@ -104,7 +103,7 @@ void Player::Update() {
     else
       OnReceiveEvent_MotionDisengagement();
   }
-  OnReceiveEvent_Direction(active ? stick.Direction() : glm::vec2(0.0f));
+  OnReceiveEvent_Direction(active ? stick->Direction() : glm::vec2(0.0f));
 }
 
 void Player::OnPositionChanged() {
@@ -441,8 +440,10 @@ void Player::SetData(std::shared_ptr<UnitData> data) {
     if (Player* p = self.Get()) p->OnBuffParametersChanged(pairs);
   };
   Evolver::SetData(std::move(data));
-  // A record without hit points (a fresh one, or the one the hero died with) starts full.
-  if (playerData_ && playerData_->hp <= 0.0f) ReplenishHealth();
+  // A record without hit points (a fresh one, or the one the hero died with) starts full, and one
+  // with more than the hero can have (an authored default, a buff since lost) is cut to full: hit
+  // points above the maximum would make the darkness harmless for minutes.
+  if (playerData_ && (playerData_->hp <= 0.0f || playerData_->hp > MaxHealth())) ReplenishHealth();
   for (const auto& element : activeElements)
     if (engine::GameObject* object = element.Get()) object->SetActive(true);
   if (RadialMask* mask = radialMask.Get()) mask->Register();
@@ -468,4 +469,8 @@ void Player::SetData(std::shared_ptr<UnitData> data) {
   }
   insidePortal = false;
   joystickEnabled = true;
+  // At the start of the game the camera is put on the hero rather than flying in from afar.
+  if (GetTime().UnscaledTotalTime() < kCameraSnapTime)
+    if (CameraManager* camera = CameraManager::THIS)
+      if (Follower* follower = camera->camFollower.Get()) follower->Snap();
 }

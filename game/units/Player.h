@@ -15,6 +15,7 @@
 #include "game/units/Evolver.h"
 #include "game/units/PlayerData.h"
 
+class HeroJoystick;
 class RadialMask;
 class ZoneChecker;
 
@@ -33,6 +34,8 @@ class Player : public Evolver {
   static constexpr float kZoneDamageDelay = 0.2f;
   static constexpr float kZoneDamagePeriod = 0.75f;
   static constexpr float kRespawnDelay = 1.25f;
+  /// A spawn within this many seconds of the start puts the camera on the hero at once.
+  static constexpr float kCameraSnapTime = 3.0f;
 
   /// The hero's lit circle (authored).
   engine::Handle<RadialMask> radialMask;
@@ -40,7 +43,9 @@ class Player : public Evolver {
   engine::Handle<ZoneChecker> zoneChecker;
   /// Objects shown only while the hero is alive (authored).
   std::vector<engine::Handle<engine::GameObject>> activeElements;
-  /// The hero reads the scene's joystick every frame while this is set.
+  /// The stick the hero walks by (authored); none leaves it standing.
+  engine::Handle<HeroJoystick> joystick;
+  /// The hero reads its joystick every frame while this is set.
   bool joystickEnabled = true;
   /// Set while the hero stands inside the arrival portal.
   bool insidePortal = false;

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ui/RadialMask.h"
+#include "game/units/HeroJoystick.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/world/ZoneChecker.h"
 #include "tests/game/units/CharacterFixture.h"
@@ -53,6 +54,7 @@ class PlayerTest : public CharacterFixture {
     object.AddComponent<engine::CircleCollider>(0.3f);
     Player& hero = object.AddComponent<Player>();
     hero.rb = body;
+    hero.joystick = object.AddComponent<HeroJoystick>();
     engine::GameObject& toolObject = scene.CreateObject("Tool", &object);
     Tool& tool = toolObject.AddComponent<Tool>();
     tool.rotator = scene.CreateObject("Rotator", &toolObject).GetHandle();
@@ -126,6 +128,14 @@ TEST_F(PlayerTest, StatsFollowTheEquipmentBuffsAndTheForm) {
     EXPECT_FLOAT_EQ(hero.FinalHitRate(), c.expectedRate) << c.name;
     EXPECT_EQ(hero.CumulativeCapacity(), c.expectedCapacity) << c.name;
   }
+}
+
+TEST_F(PlayerTest, ARecordWithMoreHitPointsThanTheHeroCanHaveIsCutToFull) {
+  auto record = Record();
+  record->hp = 100.0f;  // the authored default record carries 100
+  Player& hero = MakePlayer(record);
+  EXPECT_FLOAT_EQ(hero.CurrentHealth(), 3.0f);
+  EXPECT_FLOAT_EQ(record->hp, 3.0f) << "so the darkness kills in 1.7 s, not in a minute";
 }
 
 TEST_F(PlayerTest, TheCinematicOverridesTheStatsAndTheJoystickSpeed) {

@@ -1,0 +1,173 @@
+// The hero played headless on the shipped content of the first age, steered only through its
+// joystick: from the base to a resource node, a full load harvested, back to the base room and
+// deposited; and into the darkness, where it dies and comes back at the base.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "game/foundation/GameHost.h"
+#include "game/units/HeroJoystick.h"
+#include "game/units/Player.h"
+#include "game/units/UnitSensor.h"
+#include "game/world/LevelManager.h"
+#include "game/world/Room.h"
+#include "game/world/World.h"
+#include "game/world/ZoneChecker.h"
+#include "support/TempFolder.h"
+#include "support/TestServices.h"
+
+namespace {
+
+// A stick held and let go as a finger would.
+class ScriptedStick : public HeroJoystick {
+ public:
+  void Hold(glm::vec2 direction) {
+    held_ = true;
+    direction_ = direction;
+  }
+  void Release() { held_ = false; }
+  bool Active() const override { return held_; }
+  glm::vec2 Direction() const override { return held_ ? direction_ : glm::vec2(0.0f); }
+
+ private:
+  bool held_ = false;
+  glm::vec2 direction_{0.0f};
+};
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+class HeroJourney : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  engine::ScopedLogCapture logs;
+  TempFolder folder;
+  std::unique_ptr<GameHost> host;
+  Player* hero = nullptr;
+  Room* base = nullptr;
+  ScriptedStick* stick = nullptr;
+
+  void SetUp() override {
+    LevelManager::CinematicLevel = false;
+    LevelManager::currentWorldSaveData.reset();
+    GameHost::Options options;
+    options.dataDir = folder.Path();
+    options.memoryPreferences = true;
+    options.level = 1;
+    std::vector<std::string> errors;
+    host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
+    ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(FramesUntil(10.0f, [&] {
+      World* world = World::THIS;
+      hero = world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
+      return hero && hero->IsAlive && !world->rooms.empty();
+    })) << "the first age loads with its hero and its base room\n"
+        << logs.Text();
+    base = dynamic_cast<Room*>(World::THIS->rooms.front());
+    ASSERT_NE(base, nullptr);
+    stick = &hero->Owner().AddComponent<ScriptedStick>();
+    hero->joystick = *stick;
+    Frames(0.2f);  // the zone checker's first measure
+  }
+
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kFrame) host->GetScene().Frame(kFrame);
+  }
+  /// Plays frames until `done` holds; false when `seconds` of play pass first.
+  bool FramesUntil(float seconds, const std::function<bool()>& done) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      if (done()) return true;
+      host->GetScene().Frame(kFrame);
+    }
+    return done();
+  }
+  /// Holds the stick toward `target` until `arrived` holds, then lets go; false when `seconds` of
+  /// play pass first.
+  bool WalkUntil(const glm::vec3& target, const std::function<bool()>& arrived, float seconds) {
+    const bool done = FramesUntil(seconds, [&] {
+      if (arrived()) return true;
+      const glm::vec3 at = hero->Position();
+      const glm::vec2 toward(target.x - at.x, target.z - at.z);
+      if (glm::length(toward) > 1e-3f)
+        stick->Hold(glm::normalize(toward));
+      else
+        stick->Release();
+      return false;
+    });
+    stick->Release();
+    return done;
+  }
+  bool InteractingWith(const Unit& unit) const { return hero->CurrentInteractedUnit.Get() == &unit; }
+  /// Where the hero comes back after a death: beside the base room.
+  glm::vec3 BaseSpot() const { return base->Position() + glm::vec3(0.0f, 0.0f, LevelManager::kDefaultPositionOffsetZ); }
+};
+
+TEST_F(HeroJourney, FromTheBaseToANodeAndBackWithAFullLoadDeposited) {
+  EXPECT_LT(FlatDistance(hero->Position(), BaseSpot()), 0.5f) << "the hero starts beside the base";
+  ASSERT_TRUE(hero->zoneChecker->Inside()) << "in the base's light";
+  RoomData* record = base->roomData;
+  ASSERT_NE(record, nullptr);
+
+  const glm::vec3 start = hero->Position();
+  Unit* node = World::THIS->GetClosestDominatedResource(*hero, hero->PositionXZ());
+  ASSERT_NE(node, nullptr) << "the first age has a node the first tool can harvest";
+  ASSERT_TRUE(WalkUntil(node->Position(), [&] { return InteractingWith(*node); }, 20.0f))
+      << "the hero walks to the node and takes it on; it stands at " << hero->Position().x << ", "
+      << hero->Position().z;
+  EXPECT_GT(FlatDistance(hero->Position(), start), 2.0f);
+
+  // Standing still, the hero swings at the node; fragments fly to it and the load climbs.
+  std::vector<int> loads{hero->CurrentAmount()};
+  ASSERT_TRUE(FramesUntil(120.0f, [&] {
+    if (hero->CurrentAmount() != loads.back()) loads.push_back(hero->CurrentAmount());
+    return hero->IsCapacityFull();
+  })) << "the load reached " << hero->CurrentAmount() << " of " << hero->CumulativeCapacity();
+  const int load = hero->CurrentAmount();
+  EXPECT_GT(load, 0);
+  EXPECT_GE(loads.size(), 3u) << "the load fills fragment by fragment, not at once";
+  EXPECT_TRUE(hero->IsAlive) << "the node stands in the light";
+
+  // Full, the hero walks back; the base room takes the load in chunks.
+  const int before = record->current;
+  ASSERT_TRUE(WalkUntil(base->Position(), [&] { return InteractingWith(*base); }, 20.0f))
+      << "the hero walks back to the base room; it stands at " << hero->Position().x << ", " << hero->Position().z;
+  std::vector<int> deposited{record->current};
+  ASSERT_TRUE(FramesUntil(30.0f, [&] {
+    if (record->current != deposited.back()) deposited.push_back(record->current);
+    return hero->CurrentAmount() == 0 && record->current == before + load;
+  })) << "deposited " << record->current - before << " of " << load << "; the hero still carries "
+      << hero->CurrentAmount();
+  EXPECT_GE(deposited.size(), 3u) << "the load leaves in chunks";
+  EXPECT_TRUE(hero->IsAlive);
+}
+
+TEST_F(HeroJourney, OutsideTheLightTheHeroDiesAndComesBackAtTheBase) {
+  ASSERT_TRUE(hero->zoneChecker->Inside());
+  const int deaths = hero->PublicData()->deathNum;
+  // Straight west, out of the base's light, until the darkness kills it.
+  const glm::vec3 west = base->Position() + glm::vec3(-40.0f, 0.0f, 0.0f);
+  ASSERT_TRUE(WalkUntil(west, [&] { return !hero->zoneChecker->Inside(); }, 20.0f)) << "the hero leaves the light";
+  EXPECT_TRUE(FramesUntil(0.1f, [&] { return hero->TakingZoneDamage(); })) << "the darkness bites";
+  ASSERT_TRUE(FramesUntil(3.0f, [&] { return !hero->IsAlive; })) << "and kills within 1.7 s";
+  EXPECT_EQ(hero->PublicData()->deathNum, deaths + 1);
+
+  ASSERT_TRUE(FramesUntil(3.0f, [&] { return hero->IsAlive; })) << "the hero comes back";
+  EXPECT_LT(FlatDistance(hero->Position(), BaseSpot()), 0.5f) << "at the base";
+  EXPECT_FLOAT_EQ(hero->CurrentHealth(), hero->MaxHealth());
+  Frames(0.2f);
+  EXPECT_TRUE(hero->zoneChecker->Inside()) << "in the light again";
+  EXPECT_FALSE(hero->TakingZoneDamage());
+
+  // The stick walks it again.
+  const glm::vec3 from = hero->Position();
+  stick->Hold({1.0f, 0.0f});
+  Frames(0.5f);
+  stick->Release();
+  EXPECT_GT(hero->Position().x - from.x, 1.0f);
+}
+
+}  // namespace
