@@ -113,7 +113,9 @@ void Scene::Frame(float unscaledDelta) {
   time_.totalTime_ += time_.deltaTime_;
   time_.unscaledTotalTime_ += unscaled;
 
-  for (auto& s : systems_) s->Input(*this);
+  // By index: a system may be added while the systems run (the first sound of the game creates
+  // the audio system from a callback), which moves the list.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
 
   auto startIfNeeded = [](Component& c) {
     if (!c.started_) {
@@ -133,7 +135,7 @@ void Scene::Frame(float unscaledDelta) {
       if (c.IsActiveAndEnabled()) c.FixedUpdate();
     });
     tweens_.Update(UpdateLoop::Fixed, step, step);
-    for (auto& s : systems_) s->FixedStep(*this, step);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, step);
     time_.inFixedStep_ = false;
     accumulator_ -= step;
     ++steps;
@@ -152,7 +154,7 @@ void Scene::Frame(float unscaledDelta) {
     if (c.IsActiveAndEnabled() && c.started_) c.LateUpdate();
   });
   tweens_.Update(UpdateLoop::Late, time_.deltaTime_, unscaled);
-  for (auto& s : systems_) s->Render(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
   routines_.TickEndOfFrame(time_);
   FlushDestroyed();
 }

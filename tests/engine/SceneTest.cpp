@@ -117,4 +117,39 @@ TEST(Scene, ApplicationPauseReachesActiveObjectsOnly) {
   EXPECT_EQ(j, (std::vector<std::string>{"on:pause"}));
 }
 
+// A system that counts its phases and, in one chosen phase, adds another system (as a first sound
+// creates the audio system from inside a trigger callback).
+class SpawningSystem : public engine::SceneSystem {
+ public:
+  enum class Phase { Input, Fixed, Render };
+  SpawningSystem(Phase spawnIn, int& phases) : spawnIn_(spawnIn), phases_(phases) {}
+  void Input(Scene& scene) override { Run(scene, Phase::Input); }
+  void FixedStep(Scene& scene, float) override { Run(scene, Phase::Fixed); }
+  void Render(Scene& scene) override { Run(scene, Phase::Render); }
+
+ private:
+  void Run(Scene& scene, Phase phase) {
+    ++phases_;
+    if (phase != spawnIn_ || spawned_) return;
+    spawned_ = true;
+    // Enough systems that the list must move.
+    for (int i = 0; i < 16; ++i) scene.AddSystem<SpawningSystem>(Phase::Input, phases_).spawned_ = true;
+  }
+  Phase spawnIn_;
+  int& phases_;
+  bool spawned_ = false;
+};
+
+TEST(Scene, ASystemAddedWhileTheSystemsRunJoinsThemSafely) {
+  for (SpawningSystem::Phase phase :
+       {SpawningSystem::Phase::Input, SpawningSystem::Phase::Fixed, SpawningSystem::Phase::Render}) {
+    int phases = 0;
+    Scene scene;
+    scene.AddSystem<SpawningSystem>(phase, phases);
+    scene.Frame(0.02f);
+    scene.Frame(0.02f);
+    EXPECT_GT(phases, 3 + 3 * 16) << "the added systems run from the next phase on";
+  }
+}
+
 }  // namespace
