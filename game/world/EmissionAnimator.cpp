@@ -11,6 +11,10 @@
 namespace {
 constexpr const char* kEmission = "_EmissionColor";
 
+// The glow adds its colour to the model, so a colour's alpha is how strongly it glows: authored
+// flashes fade out by alpha alone ("#FFFFFF" to "#FFFFFF00") and must end with no glow at all.
+glm::vec4 Glow(const glm::vec4& color) { return {glm::vec3(color) * color.a, 1.0f}; }
+
 std::vector<std::weak_ptr<engine::Material>> Weak(const std::vector<std::shared_ptr<engine::Material>>& materials) {
   return {materials.begin(), materials.end()};
 }
@@ -42,7 +46,7 @@ void EmissionAnimator::Animate(const engine::ParticleGradient& gradient, float d
                .Tweens()
                .Value<float>(0.0f, 1.0f, duration,
                              [materials = Weak(Touch()), gradient](float t) {
-                               const glm::vec4 color = gradient.Evaluate(t);
+                               const glm::vec4 color = Glow(gradient.Evaluate(t));
                                for (const auto& weak : materials)
                                  if (auto m = weak.lock()) m->SetColor(kEmission, color);
                              })
@@ -70,7 +74,7 @@ void EmissionAnimator::Loop(const glm::vec4& color) {
   tween_ = GetScene()
                .Tweens()
                .Value<float>(0.0f, 1.0f, 1.0f,
-                             [pulses = std::move(pulses), color](float t) {
+                             [pulses = std::move(pulses), color = Glow(color)](float t) {
                                for (const Pulse& p : pulses)
                                  if (auto m = p.material.lock()) m->SetColor(kEmission, glm::mix(p.from, color, t));
                              })

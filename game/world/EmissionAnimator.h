@@ -1,7 +1,8 @@
 #pragma once
 // Glow of a unit model: flashes and pulses of the "_EmissionColor" of its opaque materials (the
-// see-through ghost and zone rings are left alone). At rest the glow is opaque black, which adds
-// nothing; a model coming onto the screen, and one returned to its pool, is at rest.
+// see-through ghost and zone rings are left alone). A colour's alpha is the strength of its glow.
+// At rest the glow is opaque black, which adds nothing; a model coming onto the screen, and one
+// returned to its pool, is at rest.
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ class EmissionAnimator final : public engine::Component, public UnitModel::Emiss
   static constexpr glm::vec4 kRest{0.0f, 0.0f, 0.0f, 1.0f};
 
   /// Runs the glow through `gradient` over `duration` s (out-sine, scaled time); it keeps the
-  /// gradient's last colour.
+  /// gradient's last colour (none, for the usual flash that fades out by alpha).
   void Animate(const engine::ParticleGradient& gradient, float duration) override;
   /// Stops any glow and puts it back at rest.
   void Kill() override;

@@ -142,14 +142,19 @@ TEST_F(ModelAnimatorsTest, PunchesSettleOnTheScaleTheyStartedFromAndMovesEndWher
   EXPECT_NEAR(T().LocalScale().x, 1.5f, 1e-5f);
 }
 
-TEST_F(ModelAnimatorsTest, EmissionFlashKeepsItsLastColourAndLoopOrKillRestoresTheRestColour) {
+TEST_F(ModelAnimatorsTest, EmissionFlashFadesByAlphaAndLoopOrKillRestoresTheRestColour) {
+  // As authored: a flash fades out by alpha alone, and must leave no glow behind.
   engine::ParticleGradient flash;
-  flash.keys = {{0.0f, {1.0f, 0.0f, 0.0f, 1.0f}}, {1.0f, {0.2f, 0.2f, 0.2f, 1.0f}}};
+  flash.keys = {{0.0f, {1.0f, 0.1f, 0.3f, 1.0f}}, {1.0f, {1.0f, 0.1f, 0.3f, 0.0f}}};
   parts.emissionAnimator->Animate(flash, 0.25f);
   Step(0.05f);
-  EXPECT_GT(Emission().r, 0.4f);
+  EXPECT_GT(Emission().r, 0.3f);
   Step(0.3f);
-  EXPECT_NEAR(Emission().r, 0.2f, 1e-4f);
+  EXPECT_EQ(Emission(), kBlack);
+  flash.keys.back().color.a = 0.5f;  // one that ends glowing keeps half its colour
+  parts.emissionAnimator->Animate(flash, 0.25f);
+  Step(0.3f);
+  EXPECT_NEAR(Emission().r, 0.5f, 1e-4f);
   const auto& ring = *model->FindChild("Zone")->GetComponent<engine::MeshRenderer>()->SharedMaterial();
   EXPECT_FALSE(ring.HasProperty("_EmissionColor")) << "see-through pieces do not glow";
 
