@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -16,6 +17,9 @@ namespace {
 // Above every other canvas: the world loading behind it stays hidden.
 constexpr int kSortOrder = 1000;
 constexpr const char* kDefaultSaying = "jiazaizhong";
+// The sayings a load shows, one at random: proverbs of patience and tips about play.
+constexpr const char* kSayings[] = {"jiazaitishi1", "jiazaitishi2", "jiazaitishi3", "jiazaitishi4", "jiazaitishi5",
+                                    "jiazaitishi6", "jiazaitishi7", "jiazaitishi8", "jiazaitishi9", "jiazaitishi10"};
 
 engine::GameObject& UiChild(engine::GameObject& parent, const char* name) {
   engine::GameObject& child = parent.GetScene().CreateObject(name, &parent);
@@ -55,7 +59,7 @@ void Build(engine::GameObject& root) {
   auto& screen = root.AddComponent<LoadingScreen>();
   screen.fillImage = &fillImage;
   screen.textTMP = &text;
-  screen.sayings = {kDefaultSaying};
+  screen.sayings.assign(std::begin(kSayings), std::end(kSayings));
 }
 
 }  // namespace

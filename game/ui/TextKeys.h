@@ -8,13 +8,14 @@
 
 namespace TextKeys {
 
-inline constexpr std::array<std::string_view, 34> kCodeKeys{
+inline constexpr std::array<std::string_view, 44> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
     "gongren", "nongchang", "suoyoudegongren", "suoyoudenongchang", "jianzaoyigenongchang", "jianzaoyigegongren",
-    // The loading screen's line before a saying is chosen.
-    "jiazaizhong",
+    // The loading screen's line before a saying is chosen, and its sayings.
+    "jiazaizhong", "jiazaitishi1", "jiazaitishi2", "jiazaitishi3", "jiazaitishi4", "jiazaitishi5", "jiazaitishi6",
+    "jiazaitishi7", "jiazaitishi8", "jiazaitishi9", "jiazaitishi10",
     // Years before and after the common era.
     "gongyuanqian", "gongyuanhou",
     // Item rarities, in rarity order.
