@@ -27,8 +27,6 @@ void HeroLinks::OnboardFirstDeploy() {
   if (!world->rooms.empty()) world->rooms.front()->OnboardToThis(Onboarding::Deploy, nullptr);
 }
 
-void HeroLinks::ShowKeys(int keys) { engine::Log::Debug("hero: ", keys, " keys"); }
-
 void HeroLinks::Toast(const std::string& text) { engine::Log::Info("toast: ", text); }
 
 void HeroLinks::RequestInterstitial(const std::string& placement) { ADTools::DelayOpenPlaqueAD(placement, 0.0f, {}); }
