@@ -85,10 +85,11 @@ UIManager::Counter MakeCounter(engine::GameObject& parent, const char* name, int
   return counter;
 }
 
-void Show(UIManager::Counter& counter, std::string text) {
-  if (text == counter.shown) return;
-  if (engine::Text* label = counter.label.Get()) label->SetText(text);
-  counter.shown = std::move(text);
+void Show(UIManager::Counter& counter, long long value) {
+  if (value == counter.shown) return;
+  if (engine::Text* label = counter.label.Get())
+    label->SetText(value == UIManager::Counter::kNone ? std::string() : std::to_string(value));
+  counter.shown = value;
 }
 
 Player* Hero() {
@@ -195,7 +196,7 @@ void UIManager::RefreshWorldCounters() {
   ApplySprites();
   // The load alone: the capacity is the hero's own bar, and reading it needs the age's tables.
   const Unit* hero = World::THIS ? World::THIS->player.Get() : nullptr;
-  Show(resourceCounter, hero ? std::to_string(hero->LoadedCapacity()) : std::string());
+  Show(resourceCounter, hero ? hero->LoadedCapacity() : UIManager::Counter::kNone);
   RefreshKeys();
 }
 
@@ -204,7 +205,7 @@ void UIManager::RefreshKeys() {
   const PlayerData* data = hero ? hero->PublicData() : nullptr;
   // Keys are the hero's as soon as they are collected; the counter catches up as each one lands.
   const int inFlight = flights ? flights->KeysInFlight() : 0;
-  Show(keyCounter, std::to_string(std::max(0, (data ? data->key : 0) - inFlight)));
+  Show(keyCounter, std::max(0, (data ? data->key : 0) - inFlight));
 }
 
 void UIManager::UpdateMetaBar(bool immediate, bool punchBag) {
@@ -216,7 +217,7 @@ void UIManager::UpdateMetaBar(bool immediate, bool punchBag) {
 
 void UIManager::RefreshMetaCoins(int metaCoins, bool animated) {
   (void)animated;  // the number changes with every landing gem, which already reads as a count-up
-  Show(metaCounter, std::to_string(metaCoins));
+  Show(metaCounter, metaCoins);
 }
 
 void UIManager::PunchBag() {

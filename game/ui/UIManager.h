@@ -4,7 +4,6 @@
 // keys and the gem balance). Built in code when it is added, so the headless game and the window
 // fly the same icons; without a UI system (headless) nothing is drawn and every flight still moves
 // and lands on the game's clock.
-#include <string>
 
 #include "engine/Handle.h"
 #include "engine/ui/Canvas.h"
@@ -22,8 +21,9 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
     engine::Handle<engine::GameObject> root;
     engine::Handle<engine::Image> icon;
     engine::Handle<engine::Text> label;
-    /// The text shown, so a frame that changes nothing rebuilds nothing.
-    std::string shown;
+    /// The number shown (kNone: nothing), so a frame that changes nothing formats nothing.
+    static constexpr long long kNone = -1;
+    long long shown = kNone - 1;
   };
 
   /// The heads-up display's canvas, and the canvas above the menus the meta emitter flies on.
