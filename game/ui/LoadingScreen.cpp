@@ -48,11 +48,12 @@ void Build(engine::GameObject& root) {
   fillImage.SetFillAmount(0.0f);
 
   engine::GameObject& line = UiChild(root, "Saying");
+  // Room for three lines above the bar: a long saying wraps upwards and never covers the bar.
   line.GetComponent<engine::RectTransform>()->Place({0.05f, 0.2f}, {0.95f, 0.2f}, {0.5f, 0.0f}, {0.0f, 40.0f},
-                                                    {0.0f, 80.0f});
+                                                    {0.0f, 160.0f});
   auto& text = line.AddComponent<engine::Text>();
   text.SetFontSize(40.0f);
-  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetAlignment(engine::TextAnchor::LowerCenter);
   text.SetColor({1.0f, 0.95f, 0.85f, 1.0f});
   text.SetText(LocalizationLanguage::THIS().GetText(kDefaultSaying));
 
