@@ -3,6 +3,9 @@
 // pooled unit, a sensor's current target) is held as a Handle, never as a raw pointer: a
 // handle to a destroyed object reads as empty, and so does a handle taken before the object
 // was handed out again by its owner (a pool clone bound to a new record).
+// An object's references to its own parts (the components and children it was built with, or
+// found in its own tree) are PartHandles instead: they go with the object into every use, so a
+// new use must not empty them; they read as empty only once the part is destroyed.
 #include <cstdint>
 
 namespace engine {
@@ -17,6 +20,12 @@ struct Slot {
 };
 /// The live slot of an index, or nullptr when the index is out of range.
 const Slot* LookupSlot(std::uint32_t index);
+/// The slot of `index` while it still holds the object it held at `generation`, else nullptr.
+inline const Slot* SlotOf(std::uint32_t index, std::uint32_t generation) {
+  if (index == 0) return nullptr;
+  const Slot* slot = LookupSlot(index);
+  return slot && slot->object && slot->generation == generation ? slot : nullptr;
+}
 }  // namespace detail
 
 /// Base of everything a handle can refer to (game objects and components). Not copyable:
@@ -55,10 +64,8 @@ class Handle {
 
   /// The object, or nullptr when it was destroyed or handed out again since.
   T* Get() const {
-    if (index_ == 0) return nullptr;
-    const detail::Slot* slot = detail::LookupSlot(index_);
-    if (!slot || !slot->object || slot->generation != generation_ || slot->reuse != reuse_) return nullptr;
-    return static_cast<T*>(slot->object);
+    const detail::Slot* slot = detail::SlotOf(index_, generation_);
+    return slot && slot->reuse == reuse_ ? static_cast<T*>(slot->object) : nullptr;
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
@@ -85,6 +92,43 @@ class Handle {
   std::uint32_t index_ = 0;
   std::uint32_t generation_ = 0;
   std::uint32_t reuse_ = 0;
+};
+
+/// A reference to one of an object's own parts: like a Handle, but it stays valid when the owner
+/// hands the object out again (the part is reused with it) and reads as empty only once the part
+/// is destroyed. Never for another object, a record or a target: those need a Handle.
+template <class T>
+class PartHandle {
+ public:
+  PartHandle() = default;
+  PartHandle(T* part) {  // NOLINT(google-explicit-constructor): stands in for the pointer
+    if (part) {
+      const Object* base = part;
+      index_ = base->SlotIndex();
+      generation_ = base->Generation();
+    }
+  }
+  PartHandle(T& part) : PartHandle(&part) {}  // NOLINT(google-explicit-constructor)
+  /// The part a handle reads now (empty when the handle does).
+  PartHandle(const Handle<T>& handle) : PartHandle(handle.Get()) {}  // NOLINT(google-explicit-constructor)
+
+  /// The part, or nullptr once it was destroyed.
+  T* Get() const {
+    const detail::Slot* slot = detail::SlotOf(index_, generation_);
+    return slot ? static_cast<T*>(slot->object) : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { *this = PartHandle(); }
+  /// True when both were taken from the same part (even if gone now).
+  bool SameAs(const PartHandle& other) const { return index_ == other.index_ && generation_ == other.generation_; }
+  bool operator==(const PartHandle& other) const { return SameAs(other); }
+  bool IsNull() const { return index_ == 0; }
+
+ private:
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -12,9 +12,9 @@ class Colorizer : public engine::Component {
   using ColorizerData = ::ColorizerData;
 
   /// Optional: takes the particle colour.
-  engine::Handle<engine::ParticleSystem> ps;
+  engine::PartHandle<engine::ParticleSystem> ps;
   /// Optional: its own material copy takes the material colour as "_BaseColor".
-  engine::Handle<engine::MeshRenderer> mr;
+  engine::PartHandle<engine::MeshRenderer> mr;
 
   /// Applies `data` to whichever of the two is set (and still alive).
   void Colorize(const ColorizerData& data) {

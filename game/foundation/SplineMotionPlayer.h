@@ -19,7 +19,7 @@ class SplineMotionPlayer : public engine::Component {
   std::shared_ptr<const SplineMotionRecordData> dataAttack;
   std::shared_ptr<const SplineMotionRecordData> dataDeploy;
   /// The object whose local pose is animated; nothing moves without it.
-  engine::Handle<engine::GameObject> target;
+  engine::PartHandle<engine::GameObject> target;
   /// Scaled on all axes by (1.27 − the target's local height) × 4; optional.
   engine::Handle<engine::GameObject> shadow;
   /// Motion cycles per second of scaled time.

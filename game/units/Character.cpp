@@ -137,7 +137,7 @@ void Character::FixedUpdate() {
 // ---- interaction ----
 
 void Character::ConnectSensor(UnitSensor& sensor) {
-  if (connectedSensor_ == engine::Handle<UnitSensor>(sensor)) return;
+  // Connected again for every binding: the connections capture this binding's handle.
   DisconnectSensor();
   const engine::Handle<Character> self(this);
   readConnection_ = sensor.onUnitSensorRead.Connect([self] {

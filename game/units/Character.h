@@ -29,13 +29,13 @@ class Character : public Fillable {
   using Data = CharacterData;
 
   /// Where the health bar floats; none means the unit's own transform (authored).
-  engine::Handle<engine::GameObject> healthBarTarget;
+  engine::PartHandle<engine::GameObject> healthBarTarget;
   /// Fraction of damage left over from earlier hits on the current target, in [0, 1).
   float ExcessDamage = 0.0f;
   /// Moved by velocity in the physics step (authored).
-  engine::Handle<engine::Rigidbody> rb;
+  engine::PartHandle<engine::Rigidbody> rb;
   /// The proximity sensor that fills the interaction slot (authored).
-  engine::Handle<UnitSensor> unitSensor;
+  engine::PartHandle<UnitSensor> unitSensor;
   /// The unit being interacted with, and the one before it. Handles: a unit that left the world
   /// reads as none.
   engine::Handle<Unit> CurrentInteractedUnit;
@@ -184,7 +184,7 @@ class Character : public Fillable {
   CharacterData* characterData_ = nullptr;
   engine::Handle<engine::GameObject> currentHealthBar_;
   engine::TweenHandle healTween_;
-  engine::Handle<UnitSensor> connectedSensor_;
+  engine::PartHandle<UnitSensor> connectedSensor_;
   engine::SignalId readConnection_;
   engine::SignalId dispatchConnection_;
   bool moving_ = false;

@@ -17,7 +17,7 @@ class Evolver : public Character {
   using Data = EvolverData;
 
   /// The carried tool (authored).
-  engine::Handle<Tool> tool;
+  engine::PartHandle<Tool> tool;
   /// True while the joystick or the AI drives the unit.
   bool engaged = true;
   /// The rest facing, from the tool row's `defaultY` at model spawn.

@@ -29,7 +29,7 @@ class Fragment : public engine::Component {
   static constexpr float kGravity = 25.0f;
 
   /// The ground shadow (authored on the template).
-  engine::Handle<engine::GameObject> blob;
+  engine::PartHandle<engine::GameObject> blob;
   /// The spawned model of the fragment type, or none while it loads.
   engine::Handle<engine::GameObject> model;
   /// What the fragment pays when it is collected; 0 for a purely visual burst.

@@ -15,15 +15,15 @@ class Tool : public engine::Component {
   static Tool& AddTo(engine::GameObject& owner);
 
   /// Authored transforms: where the model sits, what turns with the facing, where the shadow goes.
-  engine::Handle<engine::GameObject> modelParent;
-  engine::Handle<engine::GameObject> rotator;
-  engine::Handle<engine::GameObject> shadowParent;
+  engine::PartHandle<engine::GameObject> modelParent;
+  engine::PartHandle<engine::GameObject> rotator;
+  engine::PartHandle<engine::GameObject> shadowParent;
   /// The pooled shadow while it is out.
   engine::Handle<engine::GameObject> shadow;
   /// What evolution punches scale on; none punches the model parent.
-  engine::Handle<engine::GameObject> scaleAnimator;
+  engine::PartHandle<engine::GameObject> scaleAnimator;
   /// Plays the motions; its trigger is the hit frame.
-  engine::Handle<SplineMotionPlayer> animator;
+  engine::PartHandle<SplineMotionPlayer> animator;
   /// The current tool model.
   engine::Handle<engine::GameObject> umt;
 

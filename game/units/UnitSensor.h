@@ -17,7 +17,7 @@ class UnitSensor : public engine::Component {
   /// The kinds it reacts to, in priority order (authored).
   std::vector<UnitType> unitTypes;
   /// Where distances are measured from; none means this object.
-  engine::Handle<engine::GameObject> thisTransform;
+  engine::PartHandle<engine::GameObject> thisTransform;
   /// Raised after every assignment, and when RequestNext moves on.
   engine::Signal<> onUnitSensorRead;
   /// Raised with a unit that leaves the range, or that was Current and was dispatched.

@@ -8,13 +8,13 @@
 class UpPointer : public engine::Component {
  public:
   /// The transform aligned; none means this object.
-  engine::Handle<engine::GameObject> thisTransform;
-  engine::Handle<engine::GameObject> motionTarget;
-  engine::Handle<engine::GameObject> standTarget;
-  engine::Handle<engine::GameObject> currentTarget;
+  engine::PartHandle<engine::GameObject> thisTransform;
+  engine::PartHandle<engine::GameObject> motionTarget;
+  engine::PartHandle<engine::GameObject> standTarget;
+  engine::PartHandle<engine::GameObject> currentTarget;
   /// `mimic` copies the local rotation of `mimicTarget` every frame (both optional).
-  engine::Handle<engine::GameObject> mimic;
-  engine::Handle<engine::GameObject> mimicTarget;
+  engine::PartHandle<engine::GameObject> mimic;
+  engine::PartHandle<engine::GameObject> mimicTarget;
 
   void SetStandTarget() { currentTarget = standTarget; }
   /// Switches to the stand target and aligns at once.

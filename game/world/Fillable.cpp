@@ -7,7 +7,7 @@
 #include "game/foundation/VisualData.h"
 
 namespace {
-engine::Transform* TransformOf(const engine::Handle<engine::GameObject>& object) {
+engine::Transform* TransformOf(const engine::PartHandle<engine::GameObject>& object) {
   engine::GameObject* o = object.Get();
   return o ? &o->GetTransform() : nullptr;
 }

@@ -14,8 +14,8 @@
 class Fillable : public Unit {
  public:
   /// Where the bars float when the model has no target of its own (authored).
-  engine::Handle<engine::GameObject> progressTarget;
-  engine::Handle<engine::GameObject> levelBarTarget;
+  engine::PartHandle<engine::GameObject> progressTarget;
+  engine::PartHandle<engine::GameObject> levelBarTarget;
   /// The waypoint assigned to this unit; not owned.
   IUnitWaypoint* currentWaypoint = nullptr;
   /// Key under which the current progress bar was spawned.

@@ -29,7 +29,7 @@ class Unit : public engine::Component, public ICullable {
   using Data = UnitData;
   using Type = UnitType;
 
-  engine::Handle<engine::Collider> unitCollider;
+  engine::PartHandle<engine::Collider> unitCollider;
   /// The spawned model; none while culled, while loading or for units without a model.
   engine::Handle<engine::GameObject> UnitModelObject;
   /// The transaction this unit sends (owned by the game manager's routines), or none.

@@ -73,44 +73,24 @@ class UnitModel : public engine::Component {
     virtual void SetFloat(const std::string& key, float value) = 0;
   };
 
-  /// A piece of the model's own object tree, read like a handle. It lives exactly as long as the
-  /// model and stays valid when the pool hands the model out again, which a handle taken when the
-  /// model was built would not (it reads as empty after the first reuse).
-  template <class T>
-  class Piece {
-   public:
-    Piece() = default;
-    Piece(T* object) : object_(object) {}  // NOLINT(google-explicit-constructor)
-    Piece(T& object) : object_(&object) {}  // NOLINT(google-explicit-constructor)
-    Piece(const engine::Handle<T>& handle) : object_(handle.Get()) {}  // NOLINT(google-explicit-constructor)
-    T* Get() const { return object_; }
-    T* operator->() const { return object_; }
-    T& operator*() const { return *object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    void Reset() { object_ = nullptr; }
-
-   private:
-    T* object_ = nullptr;
-  };
-
   EmissionAnimator* emissionAnimator = nullptr;
   ShakeAnimator* shakeAnimator = nullptr;
   ScaleAnimator* scaleAnimator = nullptr;
   PercentBuilder* builder = nullptr;
   Animator* animator = nullptr;
   /// Where the unit's bars and effects float; none means the unit's own targets.
-  Piece<engine::GameObject> progressBarTarget;
-  Piece<engine::GameObject> levelBarTarget;
-  Piece<engine::GameObject> effectTarget;
-  Piece<engine::ParticleSystem> particleSystem;
-  Piece<engine::Image> fillImage;
-  Piece<engine::GameObject> fillParent;
-  Piece<engine::Text> label;
-  Piece<engine::GameObject> sparkPosition;
-  Piece<engine::GameObject> secondaryVisual;
+  engine::PartHandle<engine::GameObject> progressBarTarget;
+  engine::PartHandle<engine::GameObject> levelBarTarget;
+  engine::PartHandle<engine::GameObject> effectTarget;
+  engine::PartHandle<engine::ParticleSystem> particleSystem;
+  engine::PartHandle<engine::Image> fillImage;
+  engine::PartHandle<engine::GameObject> fillParent;
+  engine::PartHandle<engine::Text> label;
+  engine::PartHandle<engine::GameObject> sparkPosition;
+  engine::PartHandle<engine::GameObject> secondaryVisual;
   /// Hidden while the model wears its foreshadow look.
-  Piece<engine::GameObject> shadow;
-  Piece<engine::GameObject> particleObject;
+  engine::PartHandle<engine::GameObject> shadow;
+  engine::PartHandle<engine::GameObject> particleObject;
   /// Run by the model's animation at its marked frame.
   std::function<void()> OnAnimationFunction;
   /// Called before the model goes back to its pool, so a reused model starts clean.

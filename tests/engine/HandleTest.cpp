@@ -6,6 +6,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Handle;
+using engine::PartHandle;
 using engine::Scene;
 
 class Marker : public engine::Component {};
@@ -53,6 +54,34 @@ TEST(Handle, HandingAnObjectOutAgainEmptiesEveryEarlierHandleOfItsSubtree) {
   EXPECT_EQ(fresh.Get(), &root);
   EXPECT_FALSE(fresh == oldRoot);
   EXPECT_EQ(fresh.Cast<engine::Object>().Get(), static_cast<engine::Object*>(&root));
+}
+
+TEST(Handle, APartHandleOutlivesItsOwnerBeingHandedOutAgainButNotThePartsDestruction) {
+  Scene scene;
+  GameObject& root = scene.CreateObject("pooled");
+  GameObject& child = scene.CreateObject("child", &root);
+  Marker& marker = child.AddComponent<Marker>();
+  const Handle<GameObject> before = child.GetHandle();
+  const PartHandle<GameObject> part(child);
+  const PartHandle<Marker> component = &marker;
+  const PartHandle<GameObject> taken = before;
+
+  root.BumpReuse();
+  root.BumpReuse();
+  EXPECT_FALSE(before);
+  EXPECT_EQ(part.Get(), &child);
+  EXPECT_EQ(component.Get(), &marker);
+  EXPECT_EQ(taken.Get(), &child);
+  EXPECT_TRUE(taken == part);
+  EXPECT_FALSE(PartHandle<GameObject>(before)) << "a handle that reads empty gives an empty part";
+
+  scene.Destroy(child);
+  scene.FlushDestroyed();
+  for (int i = 0; i < 4; ++i) scene.CreateObject("newcomer").AddComponent<Marker>();
+  EXPECT_EQ(part.Get(), nullptr);
+  EXPECT_EQ(component.Get(), nullptr);
+  EXPECT_FALSE(part.IsNull());
+  EXPECT_EQ(PartHandle<Marker>().Get(), nullptr);
 }
 
 }  // namespace

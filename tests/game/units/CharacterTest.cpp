@@ -300,6 +300,57 @@ TEST_F(CharacterTest, MovesByItsStepScaledVelocityFacesItAndStaysOnTheGround) {
   EXPECT_NEAR(w.character->Position().x, p.x, 0.05f);
 }
 
+// A second life from the pool: the clone's own body, collider, sensor and tool were found when it
+// was built, and must still be there once the pool hands it out for a new record.
+TEST_F(CharacterTest, APooledEvolverHandedOutAgainStillSensesMovesAndCarriesItsTool) {
+  engine::PhysicsWorld::Of(scene).SetHeightField(std::make_shared<engine::FlatHeightField>(0.0f));
+  Author(Pool::Minion, [](engine::GameObject& root) {
+    engine::Rigidbody& body = root.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Dynamic);
+    body.SetFixedRotation(true);
+    TestEvolver& evolver = root.AddComponent<TestEvolver>();
+    evolver.rb = body;
+    evolver.unitCollider = root.AddComponent<engine::CircleCollider>(0.3f);
+    evolver.tool = Tool::AddTo(root);
+    engine::GameObject& reach = root.GetScene().CreateObject("Sensor", &root);
+    reach.AddComponent<engine::CircleCollider>(2.0f).SetTrigger(true);
+    UnitSensor& sensor = reach.AddComponent<UnitSensor>();
+    sensor.unitTypes = {UnitType::Resource};
+    evolver.unitSensor = sensor;
+  });
+  const auto record = [](glm::vec3 at) {
+    return std::make_shared<EvolverData>(ToolType::Tool1, 0, UnitType::Minion, at, true, 10.0f);
+  };
+  TestEvolver& first = SpawnPooled<TestEvolver>(record(glm::vec3(0.0f)));
+  Frames(2);
+  first.OnDespawn();
+  Frames(2);
+  TestEvolver& again = SpawnPooled<TestEvolver>(record({20.0f, 0.0f, 0.0f}));
+  ASSERT_EQ(&again, &first) << "the pool hands the same clone out again";
+
+  ASSERT_TRUE(again.rb);
+  ASSERT_TRUE(again.unitCollider);
+  ASSERT_TRUE(again.unitSensor);
+  ASSERT_TRUE(again.tool);
+  ASSERT_TRUE(again.tool->modelParent);
+  ASSERT_TRUE(again.tool->rotator);
+  ASSERT_TRUE(again.tool->animator);
+  Frames(2);
+  ASSERT_NE(again.tool->umt.Get(), nullptr) << "the new life's tool model is seated";
+  EXPECT_EQ(again.tool->umt->GetTransform().Parent(), &again.tool->modelParent->GetTransform());
+
+  TestTarget& node = MakeTarget(UnitType::Resource, {21.0f, 0.0f, 0.0f});
+  node.Owner().AddComponent<engine::CircleCollider>(0.5f);
+  Frames(2);
+  EXPECT_EQ(again.CurrentInteractedUnit.Get(), &node) << "its sensor still reports to it";
+  EXPECT_EQ(node.begins, 1);
+
+  again.DispatchCurrentUnit();
+  again.StartRigidbody();
+  again.Velocity = {0.0f, 100.0f};  // 2 units per second along +z
+  Frames(50);
+  EXPECT_NEAR(again.Position().z, 2.0f, 0.1f) << "its body still moves it";
+}
+
 TEST_F(CharacterTest, StandingStillTurnsToTheDefaultAndFacesTheTargetItWorksOn) {
   Walker w = MakeWalker(*this, {0.0f, 0.0f, 0.0f});
   w.character->Angle = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
