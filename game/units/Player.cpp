@@ -25,6 +25,7 @@
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/Tool.h"
+#include "game/world/IStructureLinks.h"
 #include "game/world/LevelManager.h"
 #include "game/world/World.h"
 #include "game/world/ZoneChecker.h"
@@ -387,10 +388,11 @@ void Player::OnCapacityFull() {
   if (links.IsOnboardingComplete(Onboarding::Harvest)) return;
   links.CompleteOnboarding(Onboarding::Harvest);
   if (!links.IsOnboardingComplete(Onboarding::Deploy)) {
+    // Held as the onboarding's delayer, so the onboarding can call it off.
     const engine::Handle<Player> self(this);
-    GetScene().Tweens().DelayedCall(1.3f, [self] {
+    IStructureLinks::Get().SetOnboardingDelayer(GetScene().Tweens().DelayedCall(1.3f, [self] {
       if (self.Get()) IPlayerLinks::Get().OnboardFirstDeploy();
-    });
+    }));
   }
 }
 
