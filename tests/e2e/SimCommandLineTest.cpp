@@ -9,20 +9,7 @@
 
 namespace {
 
-class SimCommandLine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(SimProgram())) GTEST_SKIP() << "ageforge-sim is not built: " << SimProgram();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("ageforge-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir_); }
-  std::string DataDir() const { return "--data-dir '" + dataDir_.string() + "'"; }
-
-  std::filesystem::path dataDir_;
-};
+class SimCommandLine : public SimTest {};
 
 TEST_F(SimCommandLine, RejectsUnknownOptionsAndBadValuesWithStatusTwo) {
   for (const char* arguments : {"--no-such-option", "--frames many", "--lang fr", "--frames 1 --seconds 1"}) {

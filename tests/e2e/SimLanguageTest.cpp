@@ -17,14 +17,11 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
   return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
 }
 
-class SimLanguage : public ::testing::Test {
+class SimLanguage : public SimTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(SimProgram())) GTEST_SKIP() << "ageforge-sim is not built: " << SimProgram();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("ageforge-e2e-lang-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir_);
+    SimTest::SetUp();
+    if (IsSkipped()) return;
     // The first age's name in both languages, as the shipped content writes it.
     const std::filesystem::path content = std::filesystem::path(AGEFORGE_SOURCE_DIR) / "content";
     const std::string key = ReadJson(content / "levels" / "Level1.json")["visualData"]["ageName"].get<std::string>();
@@ -32,17 +29,14 @@ class SimLanguage : public ::testing::Test {
     english_ = ReadJson(content / "localization" / "en.json")["language"][key].get<std::string>();
     ASSERT_NE(chinese_, english_);
   }
-  void TearDown() override { std::filesystem::remove_all(dataDir_); }
-
   // One short run in the first world, with only the given locale variables.
   std::string Run(const std::string& locale, const std::string& lang) {
-    return RunSim("--data-dir '" + dataDir_.string() + "' --frames 2 --level 1 " + lang, locale).output;
+    return RunSim(DataDir() + " --frames 2 --level 1 " + lang, locale).output;
   }
   bool Reports(const std::string& output, const std::string& age) const {
     return output.find("level 1 (" + age + ")") != std::string::npos;
   }
 
-  std::filesystem::path dataDir_;
   std::string chinese_;
   std::string english_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the ageforge-sim program as a player or a script would and collects what it prints.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -32,3 +33,21 @@ inline SimOutcome RunSim(const std::string& arguments, const std::optional<std::
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return outcome;
 }
+
+// A test that runs the sim with a data folder of its own, removed afterwards; skipped when the
+// sim is not built.
+class SimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(SimProgram())) GTEST_SKIP() << "ageforge-sim is not built: " << SimProgram();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("ageforge-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                test->test_suite_name() + "-" + test->name());
+    std::filesystem::remove_all(dataDir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
+  std::string DataDir() const { return "--data-dir '" + dataDir_.string() + "'"; }
+
+  std::filesystem::path dataDir_;
+};
