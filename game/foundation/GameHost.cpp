@@ -7,11 +7,13 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ModelTemplates.h"
+#include "engine/serialization/Serializer.h"
 #include "game/foundation/DVR.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Layer.h"
 #include "game/foundation/SSingleton.h"
+#include "game/foundation/SaveData.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/foundation/UnitTemplates.h"
 #include "game/ui/LoadingScreen.h"
@@ -19,6 +21,7 @@
 #include "game/ui/SettingsManager.h"
 #include "game/ui/UiTemplates.h"
 #include "game/units/HarvestTemplates.h"
+#include "game/units/HouseData.h"
 #include "game/units/HeroObject.h"
 #include "game/world/BuilderModel.h"
 #include "game/world/LevelManager.h"
@@ -116,6 +119,19 @@ void AuthorPoolEntries(PoolManager& pools, const engine::TemplateRegistry& templ
   }
 }
 
+// A run started at a later level by name stands in a world whose earlier ages were built: the
+// house gets the room of every earlier age it lacks, for the level to re-place in its row.
+void GiveEarlierRooms(SaveData& save, const GameData& data, int level) {
+  if (!save.houseData) save.houseData = std::make_shared<HouseData>();
+  auto& rooms = save.houseData->roomDatas;
+  const std::size_t earlier = std::min(static_cast<std::size_t>(std::max(level - 1, 0)), data.levels.size());
+  for (std::size_t i = rooms.size(); i < earlier; ++i) {
+    std::optional<RoomData> copy = engine::serialization::DeepClone(data.levels[i].roomData);
+    if (!copy) break;
+    rooms.push_back(std::make_shared<RoomData>(std::move(*copy)));
+  }
+}
+
 constexpr const char* kLoadingScreenKey = "UI/LoadingScreen";
 
 // Sounds and effects are registered for the asset loader and their manager is configured; bad
@@ -197,7 +213,9 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
   auto host = Build(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
                     std::move(clock), options.seed, contentDir, options.beforeBoot);
   if (options.level && host->saves_->SaveData) {
-    host->saves_->SaveData->level = *options.level;
+    SaveData& save = *host->saves_->SaveData;
+    save.level = *options.level;
+    GiveEarlierRooms(save, host->Data(), *options.level);
     // A level asked for by name is played, not the opening cinematic before it.
     GameManager::SetVersionKeyBool(GameManager::CinematicVersionKey(), true);
   }

@@ -26,8 +26,10 @@ class House : public Structure {
   /// despawned with it).
   void SetData(std::shared_ptr<UnitData> data) override;
   Pool GetSpawnKey() const override { return Pool::Image; }
-  bool ShouldSkipSpawn() const override { return true; }
-  bool ShouldSkipProgressbarSpawn() const override { return true; }
-  bool ShouldSkipLevelBarSpawn() const override { return true; }
+  /// The house has no model, so neither has it bars.
+  void OnSpawnModel(bool naturalSpawn) override { (void)naturalSpawn; }
+  void OnDespawnModel() override {}
+  void OnUnitCulled() override {}
+  void OnUnitDeculled() override {}
   void OnDespawn() override;
 };

@@ -57,8 +57,10 @@ TEST_F(GameHostContent, ModelPoolsFindTheirTemplatesAndSpawnModels) {
     EXPECT_EQ(entry.prefab.assetReference, "Model/" + std::string(PoolName(key)));
     EXPECT_TRUE(host->Templates().Contains(entry.prefab.assetReference));
   }
-  // The unit objects are not models: their entries keep no model key.
-  EXPECT_TRUE(PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::Resource)].prefab.assetReference.empty());
+  // The unit objects are not models: their entries take the unit templates and stay loaded.
+  const auto& unit = PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::Resource)];
+  EXPECT_EQ(unit.prefab.assetReference, "Unit/Resource");
+  EXPECT_FALSE(unit.lateLoad);
 
   engine::GameObject* model = nullptr;
   PoolManager::SpawnAsync(Pool::Resource3, nullptr, [&](engine::GameObject* clone) { model = clone; });

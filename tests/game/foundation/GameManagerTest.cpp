@@ -35,6 +35,11 @@ class Boot : public ::testing::Test {
     LevelManager::currentWorldSaveData.reset();
     auto data = std::make_unique<GameData>();
     data->levels.resize(5);
+    // The room a world load brings reads its rules, its age and its tools.
+    data->unitRules.resize(EnumCount<UnitType>());
+    data->houseDatabase.datas.resize(5);
+    data->toolDatabase.datas.resize(EnumCount<ToolType>());
+    for (int i = 0; i < 5; ++i) data->levels[static_cast<std::size_t>(i)].worldShallowData.houseLevel = i + 1;
     data->metaItemDatabase = std::move(itemDatabase);
     auto preferences = std::make_unique<engine::MemoryPreferences>();
     for (const auto& [key, value] : savedPreferences.Values()) {
