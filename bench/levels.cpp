@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/serialization/Serializer.h"
 #include "engine/services/Services.h"
+#include "game/foundation/AudioManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
@@ -50,6 +52,7 @@ class Game {
     host_->Prefs().SetInt(GameManager::CinematicVersionKey(), 1);
     if (edit) edit(host_->Data());
     Frame();  // boots into the first world
+    Settle();
   }
   ~Game() {
     host_.reset();
@@ -59,11 +62,20 @@ class Game {
   bool Ok() const { return host_ != nullptr; }
   void Frame() { host_->GetScene().Frame(kFrame); }
   SaveData& Save() { return *host_->Saves().SaveData; }
+  /// Plays frames until the world's music has arrived (it is made off the main thread), so that
+  /// loads measured one after another never compete with the leftovers of the one before, as
+  /// they never do in play. At most a few seconds.
+  void Settle() {
+    AudioManager* audio = AudioManager::THIS;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio && !audio->BackgroundPlayer().clip && std::chrono::steady_clock::now() < until) Frame();
+  }
   /// Climbs world by world (as a player does) to `level`.
   void ClimbTo(int level) {
     while (Save().level < level) {
       LevelManager::LoadNextWorld(false);
       Frame();
+      Settle();
     }
   }
 
@@ -73,9 +85,13 @@ class Game {
 };
 
 void LoadCurrentWorld(benchmark::State& state, Game& game) {
+  game.Settle();
   for (auto _ : state) {
     LevelManager::LoadCurrentWorld(false, false);
     game.Frame();
+    state.PauseTiming();
+    game.Settle();
+    state.ResumeTiming();
   }
   // Live units (discovered records) and every record of the world (the rest wait as discovery points).
   state.counters["units"] = static_cast<double>(World::THIS ? World::THIS->Units.size() : 0);
@@ -142,14 +158,17 @@ void BM_WorldSwitch(benchmark::State& state) {
     return;
   }
   game.ClimbTo(next ? 2 : 3);
+  game.Settle();
   for (auto _ : state) {
     if (next) LevelManager::LoadNextWorld(false);
     else LevelManager::LoadPreviousWorld(false);
     game.Frame();
     state.PauseTiming();
+    game.Settle();
     if (next) LevelManager::LoadPreviousWorld(false);
     else LevelManager::LoadNextWorld(false);
     game.Frame();
+    game.Settle();
     state.ResumeTiming();
   }
 }
