@@ -65,10 +65,11 @@ void Fragment::Throw(FragmentType fragmentType, Unit* target, int layer, const g
 
   engine::Transform& t = GetTransform();
   t.SetPosition(position);
+  position_ = position;
   t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   t.SetLocalScale(glm::vec3(1.0f));
   if (engine::GameObject* shadow = blob.Get()) shadow->SetActive(layer == kLayer);
-  FollowGround();
+  FollowGround(position, engine::PhysicsWorld::Of(GetScene()).GroundHeight(position.x, position.z));
 
   const engine::Handle<Fragment> self(this);
   engine::CancelAction cancel = PoolManager::SpawnAsync(ModelPool(fragmentType), &Owner(), [self](engine::GameObject* clone) {
@@ -138,7 +139,7 @@ void Fragment::HandOver() {
   const int value = Value;
   Value = 0;
   if (value <= 0) return;
-  const glm::vec3 from = GetTransform().Position();
+  const glm::vec3 from = position_;
   if (fragmentType_ == FragmentType::FragmentMeta) {
     if (ResourceFlights* flights = Flights())
       flights->CollectMeta(from, 1, value, ResourceFlights::Cam::Game, flights->fragmentMotionData, true, nullptr);
@@ -192,38 +193,39 @@ void Fragment::OnDespawn() {
 }
 
 void Fragment::FixedUpdate() {
-  if (!inFlight_) return;
+  // A resting fragment (and its shadow) stays where it lies until it is collected.
+  if (!inFlight_ || landed_) return;
   engine::Transform& t = GetTransform();
-  glm::vec3 p = t.Position();
-  if (!landed_) {
-    const float dt = GetTime().FixedDeltaTime();
-    velocity_.y -= kGravity * dt;
-    p += velocity_ * dt;
-    const float ground = engine::PhysicsWorld::Of(GetScene()).GroundHeight(p.x, p.z);
-    if (p.y <= ground) {
-      p.y = ground;
-      velocity_ = {velocity_.x * kGroundFriction, -velocity_.y * kBounce, velocity_.z * kGroundFriction};
-      if (std::abs(velocity_.y) < kRestSpeed) {
-        landed_ = true;
-        velocity_ = glm::vec3(0.0f);
-        angularVelocity_ = glm::vec3(0.0f);
-      }
-    }
-    t.SetPosition(p);
-    if (engine::GameObject* object = model.Get()) {
-      engine::Transform& m = object->GetTransform();
-      const glm::vec3 spin = angularVelocity_ * dt;  // radians this step
-      m.SetLocalRotation(glm::normalize(glm::quat(spin) * m.LocalRotation()));
+  glm::vec3& p = position_;
+  const float dt = GetTime().FixedDeltaTime();
+  velocity_.y -= kGravity * dt;
+  p += velocity_ * dt;
+  const float ground = engine::PhysicsWorld::Of(GetScene()).GroundHeight(p.x, p.z);
+  if (p.y <= ground) {
+    p.y = ground;
+    velocity_ = {velocity_.x * kGroundFriction, -velocity_.y * kBounce, velocity_.z * kGroundFriction};
+    if (std::abs(velocity_.y) < kRestSpeed) {
+      landed_ = true;
+      velocity_ = glm::vec3(0.0f);
+      angularVelocity_ = glm::vec3(0.0f);
     }
   }
-  FollowGround();
+  t.SetPosition(p);
+  if (engine::GameObject* object = model.Get()) {
+    engine::Transform& m = object->GetTransform();
+    const glm::vec3 spin = angularVelocity_ * dt;  // radians this step
+    m.SetLocalRotation(glm::normalize(glm::quat(spin) * m.LocalRotation()));
+  }
+  FollowGround(p, ground);
 }
 
-void Fragment::FollowGround() {
+void Fragment::FollowGround(const glm::vec3& position, float ground) {
   engine::GameObject* shadow = blob.Get();
   if (!shadow || !shadow->ActiveSelf()) return;
-  const glm::vec3 p = GetTransform().Position();
-  shadow->GetTransform().SetPosition({p.x, engine::PhysicsWorld::Of(GetScene()).GroundHeight(p.x, p.z) + 0.01f, p.z});
+  // Straight below the fragment, just above the ground; the fragment itself is never turned.
+  const float scale = GetTransform().LocalScale().y;
+  const float drop = ground + 0.01f - position.y;
+  shadow->GetTransform().SetLocalPosition({0.0f, scale > 1e-4f ? drop / scale : 0.0f, 0.0f});
 }
 
 void Fragment::OnApplicationPause(bool paused) {

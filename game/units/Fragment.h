@@ -70,12 +70,15 @@ class Fragment : public engine::Component {
  private:
   /// Starts the icon flight of the value (once) and forgets the receiver.
   void HandOver();
-  void FollowGround();
+  /// Puts the ground shadow on the ground under `position` (the fragment's, ground height `ground`).
+  void FollowGround(const glm::vec3& position, float ground);
 
   FragmentType fragmentType_ = FragmentType::FragmentMeta;
   engine::Handle<Unit> target_;
   std::uint64_t targetSerial_ = 0;
   int layer_ = kLayer;
+  /// Where the throw has carried it (the transform's world position, kept to spare recomputing it).
+  glm::vec3 position_{0.0f};
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   bool inFlight_ = false;

@@ -1,6 +1,5 @@
 #include "game/units/HarvestTemplates.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -18,18 +17,6 @@ constexpr float kResourceRadius = 0.8f;
 // Where the bars float over a node of ordinary height.
 constexpr float kBarHeight = 2.2f;
 
-// Re-takes the handles a unit keeps to the parts of its own clone each time the pool hands the
-// clone out: handles taken for an earlier use read as empty in the next one.
-class PartLinks : public engine::Component {
- public:
-  std::function<void()> relink;
-
- protected:
-  void OnEnable() override {
-    if (relink) relink();
-  }
-};
-
 engine::GameObject& Child(engine::GameObject& parent, const char* name) {
   return parent.GetScene().CreateObject(name, &parent);
 }
@@ -40,13 +27,10 @@ void BuildResource(engine::GameObject& root) {
   Resource& resource = root.AddComponent<Resource>();
   engine::GameObject& bars = Child(root, "BarTarget");
   bars.GetTransform().SetLocalPosition({0.0f, kBarHeight, 0.0f});
-  auto relink = [&resource, &collider, &bars] {
-    resource.unitCollider = collider;
-    resource.progressTarget = bars.GetHandle();
-    resource.levelBarTarget = bars.GetHandle();
-  };
-  relink();
-  root.AddComponent<PartLinks>().relink = relink;
+  // Part handles: they stay with the clone through every use the pool gives it.
+  resource.unitCollider = collider;
+  resource.progressTarget = bars;
+  resource.levelBarTarget = bars;
 }
 
 void BuildFragment(engine::GameObject& root) {
@@ -54,9 +38,7 @@ void BuildFragment(engine::GameObject& root) {
   Fragment& fragment = root.AddComponent<Fragment>();
   engine::GameObject& blob = Child(root, "Blob");
   blob.SetLayer(Fragment::kLayer);
-  auto relink = [&fragment, &blob] { fragment.blob = blob.GetHandle(); };
-  relink();
-  root.AddComponent<PartLinks>().relink = relink;
+  fragment.blob = blob;
 }
 
 }  // namespace
