@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/input/InputSystem.h"
 #include "game/foundation/GameHost.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/Player.h"
@@ -50,6 +51,9 @@ class HeroJourney : public ::testing::Test {
   Player* hero = nullptr;
   Room* base = nullptr;
   ScriptedStick* stick = nullptr;
+  /// The window's input, as the desktop program adds it.
+  engine::InputSystem* input = nullptr;
+  HeroJoystick* windowStick = nullptr;
 
   void SetUp() override {
     LevelManager::CinematicLevel = false;
@@ -58,6 +62,7 @@ class HeroJourney : public ::testing::Test {
     options.dataDir = folder.Path();
     options.memoryPreferences = true;
     options.level = 1;
+    options.beforeBoot = [this](engine::Scene& scene) { input = &scene.AddSystem<engine::InputSystem>(); };
     std::vector<std::string> errors;
     host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
     ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
@@ -69,6 +74,8 @@ class HeroJourney : public ::testing::Test {
         << logs.Text();
     base = dynamic_cast<Room*>(World::THIS->rooms.front());
     ASSERT_NE(base, nullptr);
+    windowStick = hero->joystick.Get();
+    ASSERT_NE(windowStick, nullptr);
     stick = &hero->Owner().AddComponent<ScriptedStick>();
     hero->joystick = *stick;
     Frames(0.2f);  // the zone checker's first measure
@@ -162,11 +169,12 @@ TEST_F(HeroJourney, OutsideTheLightTheHeroDiesAndComesBackAtTheBase) {
   EXPECT_TRUE(hero->zoneChecker->Inside()) << "in the light again";
   EXPECT_FALSE(hero->TakingZoneDamage());
 
-  // The stick walks it again.
+  // The window's arrow keys walk it again.
+  hero->joystick = *windowStick;
   const glm::vec3 from = hero->Position();
-  stick->Hold({1.0f, 0.0f});
+  input->SetKey(engine::InputSystem::Key::Right, true);
   Frames(0.5f);
-  stick->Release();
+  input->SetKey(engine::InputSystem::Key::Right, false);
   EXPECT_GT(hero->Position().x - from.x, 1.0f);
 }
 
