@@ -111,7 +111,7 @@ Pool Resource::GetLevelBarPoolKey() const { return IsRvUnit ? Pool::RVLevelBar :
 
 engine::Transform* Resource::GetLevelBarRenderTarget() const {
   // A used-up node has no model: the badge floats over the node itself.
-  if (!resourceData || resourceData->ConsumedAll() || !UnitModelObject) return &const_cast<Resource*>(this)->GetTransform();
+  if (!resourceData || resourceData->ConsumedAll() || !UnitModelObject) return &GetTransform();
   return Structure::GetLevelBarRenderTarget();
 }
 
