@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include "engine/desktop/PngWriter.h"
+#include "support/DesktopShot.h"
 
 namespace {
 
@@ -19,18 +16,9 @@ TEST(DesktopGame, FirstLaunchDrawsTheGameAndSavesOnClose) {
   const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "game";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const fs::path data = dir / "data";
-  const fs::path shot = dir / "game.png";
-  const std::string command = "'" AGEFORGE_BINARY_DIR "/app/desktop/ageforge' --data-dir '" + data.string() +
-                              "' --screenshot '" + shot.string() + "' --frames 30 >'" + (dir / "out.txt").string() +
-                              "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << (dir / "out.txt").string();
-
   engine::Bitmap image;
   std::string error;
-  ASSERT_TRUE(engine::ReadPng(shot.string(), image, error)) << error;
+  ASSERT_TRUE(ShootDesktop(dir, "--frames 30", image, error)) << error;
   EXPECT_EQ(image.Width(), 540);
   EXPECT_EQ(image.Height(), 960);
   // Sampled on a grid: more than one cleared colour.
@@ -42,7 +30,7 @@ TEST(DesktopGame, FirstLaunchDrawsTheGameAndSavesOnClose) {
     }
   EXPECT_GE(colours.size(), 3u) << "the picture is blank";
 
-  EXPECT_TRUE(fs::exists(data / "Save" / "Player.json")) << "closing the window saves the player";
+  EXPECT_TRUE(fs::exists(dir / "data" / "Save" / "Player.json")) << "closing the window saves the player";
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +8,6 @@
 
 #include "engine/Clock.h"
 #include "engine/HeadlessRunner.h"
-#include "engine/desktop/PngWriter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Services.h"
@@ -19,6 +15,7 @@
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/ui/RadialMaskManager.h"
 #include "game/world/LevelManager.h"
+#include "support/DesktopShot.h"
 
 namespace {
 
@@ -68,17 +65,12 @@ TEST_P(WorldRender, TheLitZoneIsBrighterThanTheDarkGroundAroundIt) {
   const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "world" / world.name;
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const fs::path shot = dir / "world.png";
-  std::string command = "'" AGEFORGE_BINARY_DIR "/app/desktop/ageforge' --data-dir '" + (dir / "data").string() +
-                        "' --screenshot '" + shot.string() + "' --frames " + std::to_string(world.frames);
-  if (world.level) command += " --level " + std::to_string(*world.level);
-  command += " >'" + (dir / "out.txt").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << (dir / "out.txt").string();
+  std::string arguments = "--frames " + std::to_string(world.frames);
+  if (world.level) arguments += " --level " + std::to_string(*world.level);
   engine::Bitmap image;
   std::string error;
-  ASSERT_TRUE(engine::ReadPng(shot.string(), image, error)) << error;
+  ASSERT_TRUE(ShootDesktop(dir, arguments, image, error)) << error;
+  const fs::path shot = dir / "shot.png";
 
   GameHost::Options options;
   options.dataDir = dir / "mirror";
