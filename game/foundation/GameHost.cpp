@@ -147,6 +147,9 @@ constexpr float kCameraPitch = 59.0f;
 // The rig's offset from the hero along that pitch: far enough that a phone held upright sees about
 // sixteen units across, the hero's lit circle with the dark ground around it.
 constexpr glm::vec3 kRigOffset{0.0f, 40.0f, -24.0f};
+// The near plane sits well in front of the rig (nothing comes closer than the ground it looks down
+// on), so the depth buffer can tell the beach from the water just above it.
+constexpr float kCameraNearPlane = 8.0f;
 constexpr float kCameraFarPlane = 200.0f;
 constexpr glm::vec4 kSkyColour{0.53f, 0.75f, 0.92f, 1.0f};
 
@@ -261,7 +264,7 @@ void GameHost::AddCamera(engine::GameObject& rig) {
   object.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
   engine::Camera& camera = object.AddComponent<engine::Camera>();
   camera.SetClearColor(kSkyColour);
-  camera.SetClipPlanes(camera.NearClipPlane(), kCameraFarPlane);
+  camera.SetClipPlanes(kCameraNearPlane, kCameraFarPlane);
   camera_ = &object;
 
   engine::GameObject& sun = scene.CreateObject("Sun");

@@ -33,7 +33,7 @@ HeightMap HeightMap::Dome(int size) {
       const float x = (static_cast<float>(column) + 0.5f) / static_cast<float>(size) * 100.0f - 50.0f;
       const float z = (static_cast<float>(row) + 0.5f) / static_cast<float>(size) * 100.0f - 50.0f;
       const float t = std::min((x * x + z * z) / 2500.0f, 1.0f);
-      red.push_back(1.0f - 0.6f * t);
+      red.push_back(1.0f - 0.3f * t);
     }
   return HeightMap(size, size, std::move(red));
 }

@@ -24,8 +24,9 @@ class HeightMap {
   HeightMap(int width, int height, std::vector<float> red);
   /// From an image whose rows run from the top.
   static HeightMap FromBitmap(const engine::Bitmap& bitmap);
-  /// A gentle dome of `size` × `size`: full height at the centre, 0.4 at the corners' distance
-  /// of 50; the ground of an age whose own map is not available.
+  /// A gentle dome of `size` × `size`: full height at the centre, 0.7 at the distance of 50 and
+  /// beyond, so an island sunk by its depth stays above a sea at more than 0.3 of that depth; the
+  /// ground of an age whose own map is not available.
   static HeightMap Dome(int size);
 
   int Width() const { return width_; }
