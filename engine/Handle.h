@@ -11,6 +11,8 @@
 namespace engine {
 
 class Object;
+template <class T>
+class PartHandle;
 
 namespace detail {
 struct Slot {
@@ -61,6 +63,8 @@ class Handle {
     }
   }
   Handle(T& object) : Handle(&object) {}  // NOLINT(google-explicit-constructor)
+  /// The part a part handle reads now, for this use of it only.
+  Handle(const PartHandle<T>& part) : Handle(part.Get()) {}  // NOLINT(google-explicit-constructor)
 
   /// The object, or nullptr when it was destroyed or handed out again since.
   T* Get() const {

@@ -38,13 +38,13 @@ class Player : public Evolver {
   static constexpr float kCameraSnapTime = 3.0f;
 
   /// The hero's lit circle (authored).
-  engine::Handle<RadialMask> radialMask;
+  engine::PartHandle<RadialMask> radialMask;
   /// Measures whether the hero stands in a lit zone (authored).
-  engine::Handle<ZoneChecker> zoneChecker;
+  engine::PartHandle<ZoneChecker> zoneChecker;
   /// Objects shown only while the hero is alive (authored).
-  std::vector<engine::Handle<engine::GameObject>> activeElements;
+  std::vector<engine::PartHandle<engine::GameObject>> activeElements;
   /// The stick the hero walks by (authored); none leaves it standing.
-  engine::Handle<HeroJoystick> joystick;
+  engine::PartHandle<HeroJoystick> joystick;
   /// The hero reads its joystick every frame while this is set.
   bool joystickEnabled = true;
   /// Set while the hero stands inside the arrival portal.

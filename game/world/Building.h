@@ -18,7 +18,7 @@ class Building : public Structure {
   /// The room this building stands in, or none.
   engine::Handle<Building> connectedBuilding;
   /// Blocks movement once the building is complete (authored in the unit's own tree; may be none).
-  engine::GameObject* obstacles = nullptr;
+  engine::PartHandle<engine::GameObject> obstacles;
 
   /// Fraction the builder shows.
   virtual float Percent() const;

@@ -130,7 +130,7 @@ void Room::ShowLabel(const std::string& text, float duration) {
 void Room::HideLabel(float duration) { FadeLabel(0.0f, duration, 0.0f); }
 
 void Room::FadeLabel(float alpha, float duration, float delay) {
-  engine::CanvasGroup* group = canvasGroup;
+  engine::CanvasGroup* group = canvasGroup.Get();
   if (!group) return;
   labelTween_.Kill();
   if (duration <= 0.0f) {

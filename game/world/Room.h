@@ -31,10 +31,10 @@ class Room : public Zoner {
   std::vector<engine::Handle<Building>> buildings;
   // Authored parts of the room's own tree (see Zoner).
   /// Trigger around the room: the hero near it sees its name, rivals are warned off.
-  engine::Collider* proxyCollider = nullptr;
+  engine::PartHandle<engine::Collider> proxyCollider;
   /// The floating name label (may be none).
-  engine::CanvasGroup* canvasGroup = nullptr;
-  engine::Text* label = nullptr;
+  engine::PartHandle<engine::CanvasGroup> canvasGroup;
+  engine::PartHandle<engine::Text> label;
 
   bool SkipCulling() const override { return true; }
   /// Localisation key of the room's name.

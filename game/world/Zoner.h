@@ -17,11 +17,10 @@ class Zoner : public Building, public IZoner {
   using Data = ZoneData;
 
   /// The zone's light; the safe-area disc; the reach that reveals discovery points. Authored
-  /// parts of the unit's own tree (each may be none): plain pointers, since they live as long as
-  /// the unit and stay valid when its pool hands it out again.
-  RadialMask* radialMask = nullptr;
-  Zone* zone = nullptr;
-  Discoverer* discoverer = nullptr;
+  /// parts of the unit's own tree (each may be none), kept when its pool hands it out again.
+  engine::PartHandle<RadialMask> radialMask;
+  engine::PartHandle<Zone> zone;
+  engine::PartHandle<Discoverer> discoverer;
   /// The running radius tween, or none.
   engine::TweenHandle radTween;
 
