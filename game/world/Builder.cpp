@@ -27,7 +27,7 @@ void Builder::SetRad(float rad, const glm::vec4& color) {
 }
 
 void Builder::ExpandZone(float scale, float delay) {
-  engine::GameObject* ring = zone;
+  engine::GameObject* ring = zone.Get();
   if (!ring) return;
   ring->SetActive(true);
   engine::TweenManager& tweens = GetScene().Tweens();

@@ -15,14 +15,13 @@
 
 class Builder : public engine::Component, public UnitModel::PercentBuilder {
  public:
-  // Authored parts of this model's own tree: they live exactly as long as the builder, and stay
-  // valid when the pool hands the model out again (handles taken before would read as empty).
+  // Authored parts of this model's own tree, kept when the pool hands the model out again.
   /// Shown while the builder is active (may be none).
-  engine::GameObject* activeElements = nullptr;
+  engine::PartHandle<engine::GameObject> activeElements;
   /// Material of the zone ring ("_RadSize", "_RadColor"); may be none.
   std::shared_ptr<engine::Material> radMaterial;
   /// The zone ring (may be none).
-  engine::GameObject* zone = nullptr;
+  engine::PartHandle<engine::GameObject> zone;
 
   virtual void SetActiveElements(bool state);
   /// The fill shown at once (when the model is spawned).

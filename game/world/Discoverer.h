@@ -7,7 +7,7 @@
 class Discoverer : public engine::Component {
  public:
   /// The trigger disc (authored, in the same unit's tree, so it lives as long as this).
-  engine::CircleCollider* sphereCollider = nullptr;
+  engine::PartHandle<engine::CircleCollider> sphereCollider;
 
   float Radius() const;
   void SetRadius(float radius);

@@ -25,7 +25,7 @@ void ForEachRenderer(const engine::GameObject& object, F&& f) {
 }  // namespace
 
 int PercentBuilder::PieceCount() const {
-  engine::GameObject* parent = partsParent;
+  engine::GameObject* parent = partsParent.Get();
   return parent ? static_cast<int>(parent->GetTransform().ChildCount()) : 0;
 }
 
@@ -36,7 +36,7 @@ int PercentBuilder::Percent2Index(float v) const {
 }
 
 engine::GameObject* PercentBuilder::Piece(int index) const {
-  engine::GameObject* parent = partsParent;
+  engine::GameObject* parent = partsParent.Get();
   if (!parent || index < 0) return nullptr;
   engine::Transform* piece = parent->GetTransform().GetChild(static_cast<std::size_t>(index));
   if (!piece) return nullptr;
@@ -120,7 +120,7 @@ void PercentBuilder::OnPieceLanded(int index) {
 }
 
 void PercentBuilder::GenerateTransparentMesh(float percent, int fromIndex) {
-  engine::MeshRenderer* ghost = transparentMeshFilter;
+  engine::MeshRenderer* ghost = transparentMeshFilter.Get();
   if (!ghost) return;
   if (percent >= 1.0f) {
     DestroyGhost();

@@ -12,11 +12,11 @@ class PercentBuilder : public Builder {
  public:
   /// Part of the model (as the builder's other parts): its children are the pieces, in build order; the visible object of a piece is its first
   /// child (the piece itself when it has none).
-  engine::GameObject* partsParent = nullptr;
+  engine::PartHandle<engine::GameObject> partsParent;
   /// From fill to the fraction of pieces shown; none is the identity.
   std::function<float(float)> percentCurve;
   /// Draws the ghost of the missing pieces (none shows no ghost).
-  engine::MeshRenderer* transparentMeshFilter = nullptr;
+  engine::PartHandle<engine::MeshRenderer> transparentMeshFilter;
   /// Fill of the ghost last built; −1 before the first. Not saved.
   float lastGeneratedPercentage = -1.0f;
   /// Number of pieces shown.

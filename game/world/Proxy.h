@@ -10,7 +10,7 @@ class Proxy : public engine::Component {
  public:
   /// The unit whose surroundings this trigger watches: authored in that unit's own tree, so it
   /// lives as long as this component.
-  Unit* connectedUnit = nullptr;
+  engine::PartHandle<Unit> connectedUnit;
 
  protected:
   void OnTriggerEnter(engine::GameObject& other) override;

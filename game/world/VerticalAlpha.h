@@ -8,7 +8,7 @@
 class VerticalAlpha : public Builder {
  public:
   /// Part of the model (see Builder).
-  engine::MeshRenderer* meshRenderer = nullptr;
+  engine::PartHandle<engine::MeshRenderer> meshRenderer;
   float maxY = 1.0f;
   float minY = 0.0f;
 

@@ -7,8 +7,8 @@
 class Zone : public engine::Component {
  public:
   // Authored parts of the zone's own tree (they live as long as it does).
-  engine::GameObject* thisTransform = nullptr;
-  engine::CircleCollider* sphereCollider = nullptr;
+  engine::PartHandle<engine::GameObject> thisTransform;
+  engine::PartHandle<engine::CircleCollider> sphereCollider;
 
   float Radius() const { return sphereCollider ? sphereCollider->Radius() : 0.0f; }
   void SetRadius(float radius) {

@@ -8,7 +8,7 @@
 class ZoneChecker : public engine::Component {
  public:
   /// Its own trigger disc on this object (authored).
-  engine::CircleCollider* sphereCollider = nullptr;
+  engine::PartHandle<engine::CircleCollider> sphereCollider;
   /// True when it entered its first zone, false when it left its last one.
   engine::Signal<bool> zoneStateChanged;
   /// Zone discs overlapping now; never negative.
