@@ -18,8 +18,8 @@ class TemplateRegistry;
 
 class LoadingScreen : public Singleton<LoadingScreen> {
  public:
-  engine::Handle<engine::Image> fillImage;
-  engine::Handle<engine::Text> textTMP;
+  engine::PartHandle<engine::Image> fillImage;
+  engine::PartHandle<engine::Text> textTMP;
   /// Localization keys; Animate shows one at random.
   std::vector<std::string> sayings;
 
