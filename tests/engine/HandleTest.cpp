@@ -33,11 +33,15 @@ TEST(Handle, ADestroyedObjectReadsEmptyEvenWhenItsSlotIsTaken) {
   EXPECT_EQ(Handle<GameObject>().Get(), nullptr);
 }
 
-TEST(Handle, HandingAnObjectOutAgainEmptiesEveryEarlierHandleOfItsSubtree) {
+// A pooled object with a child carrying a component.
+struct HandleTest : ::testing::Test {
   Scene scene;
   GameObject& root = scene.CreateObject("pooled");
   GameObject& child = scene.CreateObject("child", &root);
   Marker& marker = child.AddComponent<Marker>();
+};
+
+TEST_F(HandleTest, HandingAnObjectOutAgainEmptiesEveryEarlierHandleOfItsSubtree) {
   const Handle<GameObject> oldRoot = root.GetHandle();
   const Handle<GameObject> oldChild = child.GetHandle();
   const Handle<Marker> oldMarker(marker);
@@ -56,11 +60,7 @@ TEST(Handle, HandingAnObjectOutAgainEmptiesEveryEarlierHandleOfItsSubtree) {
   EXPECT_EQ(fresh.Cast<engine::Object>().Get(), static_cast<engine::Object*>(&root));
 }
 
-TEST(Handle, APartHandleOutlivesItsOwnerBeingHandedOutAgainButNotThePartsDestruction) {
-  Scene scene;
-  GameObject& root = scene.CreateObject("pooled");
-  GameObject& child = scene.CreateObject("child", &root);
-  Marker& marker = child.AddComponent<Marker>();
+TEST_F(HandleTest, APartHandleOutlivesItsOwnerBeingHandedOutAgainButNotThePartsDestruction) {
   const Handle<GameObject> before = child.GetHandle();
   const PartHandle<GameObject> part(child);
   const PartHandle<Marker> component = &marker;
@@ -74,6 +74,11 @@ TEST(Handle, APartHandleOutlivesItsOwnerBeingHandedOutAgainButNotThePartsDestruc
   EXPECT_EQ(taken.Get(), &child);
   EXPECT_TRUE(taken == part);
   EXPECT_FALSE(PartHandle<GameObject>(before)) << "a handle that reads empty gives an empty part";
+  const Handle<GameObject> thisUse = part;  // for the current use only
+  EXPECT_EQ(thisUse.Get(), &child);
+  root.BumpReuse();
+  EXPECT_FALSE(thisUse);
+  EXPECT_EQ(part.Get(), &child);
 
   scene.Destroy(child);
   scene.FlushDestroyed();
