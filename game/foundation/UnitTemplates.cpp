@@ -123,19 +123,6 @@ engine::CircleCollider& TriggerChild(engine::GameObject& root, const char* name,
   return disc;
 }
 
-// Points the unit at its own collider each time the pool hands the clone out: a handle taken
-// for an earlier use reads as empty in the next one.
-class UnitColliderLink : public engine::Component {
- public:
-  Unit* unit = nullptr;
-  engine::Collider* collider = nullptr;
-
- protected:
-  void OnEnable() override {
-    if (unit) unit->unitCollider = collider;
-  }
-};
-
 // The unit's own collider on its root object: a trigger, so the hero can stand in a room's ring
 // or beside a node while its sensor counts it.
 template <class T>
@@ -143,9 +130,6 @@ T& UnitRoot(engine::GameObject& root, Pool key) {
   T& unit = root.AddComponent<T>();
   auto& collider = root.AddComponent<engine::CircleCollider>(FootprintOf(key));
   collider.SetTrigger(true);
-  auto& link = root.AddComponent<UnitColliderLink>();
-  link.unit = &unit;
-  link.collider = &collider;
   unit.unitCollider = &collider;
   return unit;
 }
