@@ -18,8 +18,9 @@ class PercentBuilder;
 
 class BuilderModel {
  public:
-  /// Pieces a recipe is cut into.
-  static constexpr int kPieces = 6;
+  /// Pieces a recipe is cut into: fine enough that the first one (and the light it lets grow)
+  /// stands well before the first tool of an age is unlocked.
+  static constexpr int kPieces = 10;
 
   /// The triangles of `mesh` split into `count` bands of equal height by the height of each
   /// triangle's centre (a band may be empty); none for an empty mesh or a count below 1.
