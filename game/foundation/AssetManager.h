@@ -13,7 +13,7 @@
 #include "engine/pool/Template.h"
 #include "game/foundation/AssetPair.h"
 #include "game/foundation/Singleton.h"
-#include "game/units/SpecialType.h"
+#include "game/units/EvolverSpecialType.h"
 #include "game/units/ToolType.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/units/CharacterData.h"
-#include "game/units/SpecialType.h"
+#include "game/units/EvolverSpecialType.h"
 #include "game/units/ToolType.h"
 
 // An evolver's special form and the seconds it has left.
