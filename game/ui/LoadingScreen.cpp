@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "game/ui/LocalizationLanguage.h"
+#include "game/ui/UiBuild.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ constexpr const char* kDefaultSaying = "jiazaizhong";
 // The sayings a load shows, one at random: proverbs of patience and tips about play.
 constexpr const char* kSayings[] = {"jiazaitishi1", "jiazaitishi2", "jiazaitishi3", "jiazaitishi4", "jiazaitishi5",
                                     "jiazaitishi6", "jiazaitishi7", "jiazaitishi8", "jiazaitishi9", "jiazaitishi10"};
-
-engine::GameObject& UiChild(engine::GameObject& parent, const char* name) {
-  engine::GameObject& child = parent.GetScene().CreateObject(name, &parent);
-  child.AddComponent<engine::RectTransform>();
-  return child;
-}
 
 void Build(engine::GameObject& root) {
   root.AddComponent<engine::RectTransform>();

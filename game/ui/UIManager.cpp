@@ -13,6 +13,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/meta/MetaGlobalPlayerData.h"
 #include "game/meta/MetaManager.h"
+#include "game/ui/UiBuild.h"
 #include "game/units/Player.h"
 #include "game/world/World.h"
 
@@ -35,12 +36,6 @@ constexpr float kLabelSize = 46.0f;
 // What a bag punch does to the gem icon.
 constexpr float kPunch = 0.25f;
 constexpr float kPunchSeconds = 0.35f;
-
-engine::GameObject& UiChild(engine::GameObject& parent, const char* name) {
-  engine::GameObject& child = parent.GetScene().CreateObject(name, &parent);
-  child.AddComponent<engine::RectTransform>();
-  return child;
-}
 
 engine::Canvas& OverlayCanvas(engine::GameObject& parent, const char* name, int sortOrder) {
   engine::GameObject& object = UiChild(parent, name);
