@@ -8,18 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/pool/AssetLoader.h"
-#include "engine/pool/TemplateRegistry.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/PoolManager.h"
-#include "game/foundation/SSingleton.h"
 #include "game/units/PlayerData.h"
 #include "game/units/ResourceData.h"
-#include "game/world/OutpostType.h"
 #include "game/world/Fillable.h"
+#include "game/world/OutpostType.h"
 #include "game/world/World.h"
+#include "support/PooledSceneFixture.h"
 
 // A unit whose capacities and hooks a test sets directly.
 class TestUnit : public Fillable {
@@ -70,56 +64,32 @@ class TestUnit : public Fillable {
   void OnPostSpawnEndFrame() override { ++postSpawn; }
 };
 
-struct WorldFixture : ::testing::Test {
-  engine::ScopedLogCapture logs;
-  engine::TemplateRegistry registry;
-  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-  engine::Scene scene{7, clock};
-  engine::AssetLoader& loader = scene.AddSystem<engine::AssetLoader>(registry, 2);
-  PoolManager& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
-  GameData data;
-  World* world = nullptr;
+struct WorldFixture : PooledSceneFixture {
+  WorldFixture() : PooledSceneFixture(7) {}
+
   TestUnit* hero = nullptr;
 
   void SetUp() override {
+    PooledSceneFixture::SetUp();
     auto unit = [](engine::GameObject& root) { root.AddComponent<TestUnit>(); };
     auto plain = [](engine::GameObject&) {};
-    pools.poolDatas.resize(PoolCount);
     for (Pool key : {Pool::Resource, Pool::Room, Pool::Outpost, Pool::Pickable, Pool::House, Pool::Farm, Pool::Minion,
                      Pool::Dragon, Pool::Enemy})
       Author(key, unit, false);
     Author(Pool::DiscoveryPoint, plain, false);
     Author(Pool::Resource1, plain, true);  // a model that takes two frames to load
-    PoolManager::THIS = &pools;
 
     data.unitRules.resize(EnumCount<UnitType>());
     data.unitRules[static_cast<int>(UnitType::Player)].canDoTransactionWith = {UnitType::Room, UnitType::Outpost};
     data.unitRules[static_cast<int>(UnitType::Minion)].canDoTransactionWith = {UnitType::Room};
     data.outpostDatabase.datas.resize(EnumCount<OutpostType>());
     for (auto& row : data.outpostDatabase.datas) row.capacity = 10;
-    SSingleton<GameData>::THIS = &data;
 
-    engine::GameObject& worldObject = scene.CreateObject("World");
-    world = &worldObject.AddComponent<World>();
-    World::THIS = world;
+    MakeWorld();
     world->unitParent = scene.CreateObject("Units").GetHandle();
     hero = &scene.CreateObject("Hero").AddComponent<TestUnit>();
     hero->SetData(std::make_shared<PlayerData>());
     world->player = hero;
-  }
-  void TearDown() override {
-    SSingleton<GameData>::THIS = nullptr;
-    World::THIS = nullptr;
-  }
-  void Author(Pool key, engine::Template::Factory factory, bool late) {
-    const std::string asset = "test/" + std::string(PoolName(key));
-    registry.RegisterTemplate(asset, std::string(PoolName(key)), std::move(factory));
-    PoolManager::PoolData& e = pools.poolDatas[static_cast<std::size_t>(key)];
-    e.prefab.assetReference = asset;
-    e.lateLoad = late;
-  }
-  void Frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) scene.Frame(dt);
   }
   /// Runs frames until `done` holds or `limit` frames passed; true when it held.
   bool FramesUntil(int limit, const std::function<bool()>& done) {

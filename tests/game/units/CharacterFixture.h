@@ -10,12 +10,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/pool/AssetLoader.h"
-#include "engine/pool/TemplateRegistry.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/PoolManager.h"
 #include "game/foundation/SSingleton.h"
 #include "game/units/Character.h"
 #include "game/units/Evolver.h"
@@ -26,6 +20,7 @@
 #include "game/world/IWorldLinks.h"
 #include "game/world/LevelManager.h"
 #include "game/world/World.h"
+#include "support/PooledSceneFixture.h"
 
 // A health bar that remembers what it was told.
 class FakeHealthBar : public engine::Component, public IHealthBar {
@@ -113,20 +108,14 @@ struct TestWorldLinks : IWorldLinks {
   ToolType MinToolOfWorld() const override { return minTool; }
 };
 
-struct CharacterFixture : ::testing::Test {
-  engine::ScopedLogCapture logs;
-  engine::TemplateRegistry registry;
-  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-  engine::Scene scene{11, clock};
-  engine::AssetLoader& loader = scene.AddSystem<engine::AssetLoader>(registry, 2);
-  PoolManager& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
-  GameData data;
+struct CharacterFixture : PooledSceneFixture {
+  CharacterFixture() : PooledSceneFixture(11) {}
+
   TestLinks links;
   TestWorldLinks worldLinks;
-  World* world = nullptr;
 
   void SetUp() override {
-    pools.poolDatas.resize(PoolCount);
+    PooledSceneFixture::SetUp();
     auto model = [](engine::GameObject& root) {
       root.AddComponent<UnitModel>();
       root.GetTransform().SetLocalScale(glm::vec3(1.0f));
@@ -135,7 +124,6 @@ struct CharacterFixture : ::testing::Test {
       Author(static_cast<Pool>(static_cast<int>(Pool::Tool1) + t), model);
     Author(Pool::ToolShadow, [](engine::GameObject&) {});
     Author(Pool::HealthBar, [](engine::GameObject& root) { root.AddComponent<FakeHealthBar>(); });
-    PoolManager::THIS = &pools;
 
     data.unitRules.resize(EnumCount<UnitType>());
     for (auto& rule : data.unitRules) rule.healDuration = 1.0f;
@@ -149,32 +137,21 @@ struct CharacterFixture : ::testing::Test {
       data.dispatchAnimationSettings[static_cast<UnitType>(i)] = InteractionType::Idle;
     }
     data.gameVisualData.healthIconInser = "<icon=heart>";
-    SSingleton<GameData>::THIS = &data;
     SSingleton<VisualData>::THIS = &data.gameVisualData;
     ICharacterLinks::THIS = &links;
     IWorldLinks::THIS = &worldLinks;
     LevelManager::CinematicLevel = false;
     UnitSensor::Clear();
 
-    world = &scene.CreateObject("World").AddComponent<World>();
-    World::THIS = world;
+    MakeWorld();
   }
   void TearDown() override {
-    SSingleton<GameData>::THIS = nullptr;
     SSingleton<VisualData>::THIS = nullptr;
     ICharacterLinks::THIS = nullptr;
     IWorldLinks::THIS = nullptr;
-    World::THIS = nullptr;
     LevelManager::CinematicLevel = false;
     UnitSensor::Clear();
-  }
-  void Author(Pool key, engine::Template::Factory factory) {
-    const std::string asset = "test/" + std::string(PoolName(key));
-    registry.RegisterTemplate(asset, std::string(PoolName(key)), std::move(factory));
-    pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference = asset;
-  }
-  void Frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) scene.Frame(dt);
+    PooledSceneFixture::TearDown();
   }
   void SetCapacity(ToolType type, int capacity) {
     data.toolDatabase.datas[static_cast<std::size_t>(type)].baseCapacity = capacity;
