@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/serialization/JsonFolder.h"
 
 namespace engine {
 
@@ -35,26 +34,13 @@ void ModelLibrary::Error(const std::string& message) {
 }
 
 bool ModelLibrary::LoadDirectory(const std::string& folder) {
-  if (!Files::IsDirectory(folder)) {
-    Error(folder + ": no folder of model recipes here");
-    return false;
-  }
   // Palettes of every file first, so a file may use colours named in another.
   std::vector<std::pair<std::string, nlohmann::json>> parsed;
-  bool ok = true;
-  for (const std::string& name : Files::List(folder)) {
-    if (std::filesystem::path(name).extension() != ".json") continue;
-    const std::string path = (std::filesystem::path(folder) / name).string();
-    std::string error;
-    const auto text = Files::ReadWhole(path, &error);
-    nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || root.is_discarded() || !root.is_object()) {
-      Error(path + ": " + (text ? "not a JSON object" : error));
-      ok = false;
-      continue;
-    }
-    parsed.emplace_back(path, std::move(root));
-  }
+  const JsonFolderRead read = ReadJsonFolder(
+      folder, "model recipes", [this](const std::string& message) { Error(message); },
+      [&parsed](const std::string& path, nlohmann::json root) { parsed.emplace_back(path, std::move(root)); });
+  if (!read.found) return false;
+  bool ok = read.ok;
   for (auto& [source, root] : parsed) ok = ParsePalette(root, source) && ok;
   for (auto& [source, root] : parsed) ok = ParseFile(root, source) && ok;
   if (parsed.empty()) Log::Warning(folder, ": no model recipes found");
@@ -62,13 +48,10 @@ bool ModelLibrary::LoadDirectory(const std::string& folder) {
 }
 
 bool ModelLibrary::LoadText(const std::string& text, const std::string& source) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Error(source + ": not a JSON object");
-    return false;
-  }
-  const bool ok = ParsePalette(root, source);
-  return ParseFile(root, source) && ok;
+  const auto root = ParseJsonObject(text, source, [this](const std::string& message) { Error(message); });
+  if (!root) return false;
+  const bool ok = ParsePalette(*root, source);
+  return ParseFile(*root, source) && ok;
 }
 
 bool ModelLibrary::ParsePalette(const nlohmann::json& root, const std::string& source) {

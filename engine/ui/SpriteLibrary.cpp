@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/serialization/JsonFolder.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8.h"
@@ -55,33 +54,16 @@ void SpriteLibrary::Error(const std::string& message) {
 }
 
 bool SpriteLibrary::LoadDirectory(const std::string& folder) {
-  if (!Files::IsDirectory(folder)) {
-    Error(folder + ": no folder of sprite recipes here");
-    return false;
-  }
-  bool ok = true;
-  for (const std::string& name : Files::List(folder)) {
-    if (std::filesystem::path(name).extension() != ".json") continue;
-    const std::string path = (std::filesystem::path(folder) / name).string();
-    std::string error;
-    const auto text = Files::ReadWhole(path, &error);
-    if (!text) {
-      Error(path + ": " + error);
-      ok = false;
-      continue;
-    }
-    ok = LoadText(*text, path) && ok;
-  }
-  return ok;
+  bool parsed = true;
+  const JsonFolderRead read = ReadJsonFolder(
+      folder, "sprite recipes", [this](const std::string& message) { Error(message); },
+      [this, &parsed](const std::string& path, nlohmann::json root) { parsed = Parse(root, path) && parsed; });
+  return read.ok && parsed;
 }
 
 bool SpriteLibrary::LoadText(const std::string& text, const std::string& source) {
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Error(source + ": not a JSON object");
-    return false;
-  }
-  return Parse(root, source);
+  const auto root = ParseJsonObject(text, source, [this](const std::string& message) { Error(message); });
+  return root && Parse(*root, source);
 }
 
 bool SpriteLibrary::Parse(const nlohmann::json& root, const std::string& source) {
