@@ -13,34 +13,35 @@ float ParticleRange::Sample(Random& random) const {
   return random.Range(min, max);
 }
 
-float ParticleCurve::Evaluate(float t) const {
-  if (keys.empty()) return 1.0f;
-  if (t <= keys.front().t) return keys.front().value;
+namespace {
+
+// The value of ascending keys at `t`, straight between neighbours and held flat before the first
+// key and after the last. `keys` is not empty.
+template <class Key, class Value>
+Value Interpolate(const std::vector<Key>& keys, float t, Value Key::*value) {
+  if (t <= keys.front().t) return keys.front().*value;
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (t <= keys[i].t) {
       const Key& a = keys[i - 1];
       const Key& b = keys[i];
       const float span = b.t - a.t;
       const float f = span > 0.0f ? (t - a.t) / span : 1.0f;
-      return a.value + (b.value - a.value) * f;
+      return a.*value + (b.*value - a.*value) * f;
     }
   }
-  return keys.back().value;
+  return keys.back().*value;
+}
+
+}  // namespace
+
+float ParticleCurve::Evaluate(float t) const {
+  if (keys.empty()) return 1.0f;
+  return Interpolate(keys, t, &Key::value);
 }
 
 glm::vec4 ParticleGradient::Evaluate(float t) const {
   if (keys.empty()) return glm::vec4(1.0f);
-  if (t <= keys.front().t) return keys.front().color;
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    if (t <= keys[i].t) {
-      const Key& a = keys[i - 1];
-      const Key& b = keys[i];
-      const float span = b.t - a.t;
-      const float f = span > 0.0f ? (t - a.t) / span : 1.0f;
-      return a.color + (b.color - a.color) * f;
-    }
-  }
-  return keys.back().color;
+  return Interpolate(keys, t, &Key::color);
 }
 
 namespace {
