@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/tween/Tween.h"
+#include "engine/tween/RelativeTween.h"
 
 namespace engine {
 
@@ -62,13 +62,9 @@ class ShakeTween final : public Tween {
 };
 
 /// Moves the value to `end` in `count` hops of `height` along +y; lands exactly on `end`.
-class JumpTween final : public Tween {
+class JumpTween final : public RelativeTween {
  public:
   JumpTween(Vec3Getter getter, Vec3Setter setter, glm::vec3 end, float height, int count, float duration);
-  bool MakeRelative(bool relative) override {
-    relative_ = relative;
-    return true;
-  }
 
  protected:
   void Startup() override;
@@ -80,7 +76,6 @@ class JumpTween final : public Tween {
   glm::vec3 endArgument_;
   float height_;
   int count_;
-  bool relative_ = false;
   glm::vec3 start_{0.0f};
   glm::vec3 end_{0.0f};
 };
@@ -93,16 +88,12 @@ enum class RotateMode {
   LocalAxisAdd,   ///< adds the angles about the object's own axes, full turns included
 };
 
-class RotateTween final : public Tween {
+/// With Fast and FastBeyond360 a relative rotation's angles become an offset from the start angles.
+class RotateTween final : public RelativeTween {
  public:
   using QuatGetter = std::function<glm::quat()>;
   using QuatSetter = std::function<void(glm::quat)>;
   RotateTween(QuatGetter getter, QuatSetter setter, glm::vec3 eulerDegrees, float duration, RotateMode mode);
-  /// With Fast and FastBeyond360 the angles become an offset from the start angles.
-  bool MakeRelative(bool relative) override {
-    relative_ = relative;
-    return true;
-  }
 
  protected:
   void Startup() override;
@@ -113,7 +104,6 @@ class RotateTween final : public Tween {
   QuatSetter setter_;
   glm::vec3 angles_;
   RotateMode mode_;
-  bool relative_ = false;
   glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat endRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 startAngles_{0.0f};

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/tween/Tween.h"
+#include "engine/tween/RelativeTween.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ float Distance(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
 }  // namespace tween_detail
 
 template <class T>
-class ValueTween final : public Tween {
+class ValueTween final : public RelativeTween {
  public:
   using Getter = std::function<T()>;
   using Setter = std::function<void(T)>;
@@ -50,10 +50,6 @@ class ValueTween final : public Tween {
     }
   }
 
-  bool MakeRelative(bool relative) override {
-    relative_ = relative;
-    return true;
-  }
   bool SetFromValue(const void* value, int typeTag) override {
     if constexpr (!std::is_same_v<T, float> && !std::is_same_v<T, int>) {
       // A single number starts every component there ("scale from 0").
@@ -84,7 +80,6 @@ class ValueTween final : public Tween {
   Setter setter_;
   T endArgument_;
   std::optional<T> from_;
-  bool relative_ = false;
   T start_{};
   T end_{};
 };
