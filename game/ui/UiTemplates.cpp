@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/Pool.h"
+#include "game/ui/BarTemplates.h"
 
 namespace {
 
@@ -20,4 +21,7 @@ void BuildFlightImage(engine::GameObject& root) {
 
 void RegisterUiTemplates(engine::TemplateRegistry& templates, const char* prefix) {
   templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(Pool::Image)), "Icon", BuildFlightImage);
+  for (Pool key : BarPools())
+    templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(key)), std::string(PoolName(key)),
+                               BarTemplate(key));
 }

@@ -1,0 +1,196 @@
+#include "game/ui/ProgressBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "game/foundation/SSingleton.h"
+#include "game/foundation/VisualData.h"
+#include "game/world/LevelManager.h"
+
+namespace {
+constexpr float kFillSeconds = 0.1f;
+constexpr float kResizeSeconds = 0.15f;
+// Room around a label and a status line inside the panel.
+constexpr float kLabelRoom = 130.0f;
+constexpr float kStatusRoom = 70.0f;
+
+void Show(const engine::PartHandle<engine::GameObject>& part, bool state) {
+  if (engine::GameObject* o = part.Get()) o->SetActive(state);
+}
+void Write(const engine::PartHandle<engine::Text>& part, const std::string& text) {
+  if (engine::Text* t = part.Get()) t->SetText(text);
+}
+// The colours of a shown and of a hidden label, [0] and [1] as their name says: the label of a
+// bar in status mode gives way to its status line.
+glm::vec4 VisInvis(bool shown) {
+  const VisualData* visual = SSingleton<VisualData>::THIS;
+  if (!visual || visual->levelBarVisInvis.size() < 2) return shown ? glm::vec4(1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  return visual->levelBarVisInvis[shown ? 0 : 1];
+}
+}  // namespace
+
+void ProgressBar::Awake() {
+  if (engine::Image* tint = colorImage.Get()) authoredColor_ = tint->Color();
+  if (engine::RectTransform* container = containerBar.Get()) targetSize_ = container->SizeDelta();
+}
+
+void ProgressBar::OnDestroy() {
+  fillTween_.Kill();
+  sizeTween_.Kill();
+  punchTween_.Kill();
+}
+
+void ProgressBar::ResetBar() {
+  fillTween_.Kill();
+  sizeTween_.Kill();
+  punchTween_.Kill();
+  if (engine::Image* fill = fillImage.Get()) fill->SetFillAmount(0.0f);
+  if (engine::Image* tint = colorImage.Get()) tint->SetColor(authoredColor_);
+  if (engine::GameObject* pivot = punchPivot.Get()) pivot->GetTransform().SetLocalScale(glm::vec3(1.0f));
+  Write(labelTMP, "");
+  Write(statusTMP, "");
+  Write(topInfoTMP, "");
+  Write(timeTMP, "");
+  SetFullLabel(false);
+  SetTopInfoState(false);
+  SetPlusImage(engine::Sprite(), false);
+  SetBottomText("");
+  statusMode_ = false;
+  extraStatusPadding_ = extraLabelPadding_ = 0.0f;
+  tall_ = false;
+  onClick_ = nullptr;
+  if (LevelBar* badge = levelBar.Get()) badge->ResetBar();
+  StopFollowing();
+  Owner().SetActive(true);
+}
+
+void ProgressBar::Follow(engine::Transform& target, engine::CanvasRenderMode mode, int sortOrder, float scale) {
+  SetFollowTarget(target, mode, sortOrder, scale);
+}
+
+void ProgressBar::SetBarActive(bool active) { Owner().SetActive(active); }
+
+void ProgressBar::SetFill(float fill, bool animate) {
+  engine::Image* image = fillImage.Get();
+  if (!image) return;
+  fillTween_.Kill();
+  const float target = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) : 0.0f;
+  if (!animate) {
+    image->SetFillAmount(target);
+    return;
+  }
+  fillTween_ = GetScene()
+                   .Tweens()
+                   .Property(*image, [](engine::Image& i) { return i.FillAmount(); },
+                             [](engine::Image& i, float v) { i.SetFillAmount(v); }, target, kFillSeconds)
+                   .SetEase(engine::Ease::OutQuad);
+}
+
+void ProgressBar::SetFillColor(const glm::vec4& color) {
+  if (!tintFill) return;
+  if (engine::Image* tint = colorImage.Get()) {
+    GetScene().Tweens().Kill(engine::TweenTarget(*tint));
+    tint->SetColor(color);
+  }
+}
+
+void ProgressBar::SetText(const std::string& labelText, const std::string& statusText, int statusMode,
+                          float extraStatusPadding, float extraLabelPadding, bool tall, bool displayGlobalIcon) {
+  (void)tall;  // every bar of the game is one line high
+  statusMode_ = statusMode != 0;
+  extraStatusPadding_ = extraStatusPadding;
+  extraLabelPadding_ = extraLabelPadding;
+  tall_ = false;
+  if (engine::Text* label = labelTMP.Get()) label->SetColor(VisInvis(!statusMode_));
+  if (engine::Text* status = statusTMP.Get()) {
+    status->SetColor(VisInvis(statusMode_ || permaStatus));
+    if (statusMode_ || permaStatus) status->SetText(statusText);
+  }
+  std::string label = labelText;
+  if (displayGlobalIcon && !LevelManager::CinematicLevel) label += VisualData::GlobalIconInser();
+  Write(labelTMP, label);
+  UpdateSize();
+}
+
+// The panel fits its label (or its status line in status mode); a change of a few units keeps it.
+void ProgressBar::UpdateSize() {
+  engine::RectTransform* container = containerBar.Get();
+  if (staticSize || !container) return;
+  engine::Text* label = labelTMP.Get();
+  engine::Text* status = statusTMP.Get();
+  const float w1 = (label ? label->PreferredSize().x : 0.0f) + kLabelRoom + labelInset + extraLabelPadding_;
+  const float w2 = (status ? status->PreferredSize().x : 0.0f) + kStatusRoom + labelInset + extraStatusPadding_;
+  const float width = (w1 > w2 || !statusMode_) ? w1 : w2;
+  const glm::vec2 size(width, Height());
+  if (std::fabs(container->SizeDelta().x - width) > kResizeThreshold || tall_) Resize(size);
+}
+
+void ProgressBar::Resize(const glm::vec2& size) {
+  engine::RectTransform* container = containerBar.Get();
+  if (!container) return;
+  sizeTween_.Kill();
+  targetSize_ = size;
+  sizeTween_ = GetScene()
+                   .Tweens()
+                   .Property(*container, [](engine::RectTransform& r) { return r.SizeDelta(); },
+                             [](engine::RectTransform& r, glm::vec2 v) { r.SetSizeDelta(v); }, size, kResizeSeconds)
+                   .SetDelay(delay)
+                   .SetEase(engine::Ease::InOutSine)
+                   .SetUnscaled();
+}
+
+void ProgressBar::ZeroWidth() {
+  if (engine::RectTransform* container = containerBar.Get()) {
+    sizeTween_.Kill();
+    container->SetSizeDelta({0.0f, kHeight});
+  }
+}
+
+void ProgressBar::PunchScale(float power, float duration, int loops) {
+  if (engine::GameObject* pivot = punchPivot.Get()) {
+    punchTween_.Kill();
+    pivot->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    punchTween_ = GetScene()
+                      .Tweens()
+                      .PunchScale(pivot->GetTransform(), glm::vec3(power), duration, 1, 1.0f)
+                      .SetLoops(loops)
+                      .SetUnscaled();
+  }
+  SetFullLabel(loops < 0);
+}
+
+void ProgressBar::SetFullLabel(bool state) { Show(fullLabel, state); }
+
+void ProgressBar::SetTimeLabel(const std::string& text) { Write(timeTMP, text); }
+
+void ProgressBar::SetPlusImage(const engine::Sprite& sprite, bool plusActive) {
+  if (engine::Image* icon = image.Get()) {
+    icon->SetSprite(sprite);
+    icon->Owner().SetActive(sprite.Valid());
+  }
+  Show(plus, plusActive);
+}
+
+glm::vec3 ProgressBar::PlusImagePosition() const {
+  const engine::Image* icon = image.Get();
+  return icon ? icon->GetTransform().Position() : glm::vec3(0.0f);
+}
+
+void ProgressBar::SetBottomText(const std::string& text) {
+  engine::Text* bottom = bottomText.Get();
+  if (!bottom) return;
+  bottom->SetText(text);
+  if (engine::GameObject* parent = bottom->Owner().Parent()) parent->SetActive(!text.empty());
+}
+
+void ProgressBar::SetTopInfoState(bool state) { Show(topInfoBar, state); }
+
+glm::vec3 ProgressBar::TopInfoPosition() const {
+  if (engine::GameObject* info = topInfoBar.Get()) return info->GetTransform().Position();
+  if (const engine::Image* icon = image.Get()) return icon->GetTransform().Position();
+  return {0.0f, -1.0f, 0.0f};
+}
+
+void ProgressBar::SetTopInfo(const std::string& text) { Write(topInfoTMP, text); }
