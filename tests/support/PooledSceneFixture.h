@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -44,9 +45,10 @@ struct PooledSceneFixture : ::testing::Test {
     World::THIS = world;
     return *world;
   }
-  /// Pool `key` hands out clones built by `factory`; a late pool loads its model on first ask.
-  void Author(Pool key, engine::Template::Factory factory, bool late = false) {
-    const std::string asset = "test/" + std::string(PoolName(key));
+  /// Pool `key` hands out clones built by `factory`, authored as an asset in `folder`; a late pool
+  /// loads its model on first ask.
+  void Author(Pool key, engine::Template::Factory factory, bool late = false, std::string_view folder = "test/") {
+    const std::string asset = std::string(folder) + std::string(PoolName(key));
     registry.RegisterTemplate(asset, std::string(PoolName(key)), std::move(factory));
     PoolManager::PoolData& e = pools.poolDatas[static_cast<std::size_t>(key)];
     e.prefab.assetReference = asset;

@@ -130,13 +130,8 @@ struct StructureFixture : WorldFixture {
 
   HouseData& House() { return *world->House->DataAs<HouseData>(); }
 
-  void AuthorAs(Pool key, engine::Template::Factory factory) {
-    const std::string asset = "structures/" + std::string(PoolName(key));
-    registry.RegisterTemplate(asset, std::string(PoolName(key)), std::move(factory));
-    PoolManager::PoolData& e = pools.poolDatas[static_cast<std::size_t>(key)];
-    e.prefab.assetReference = asset;
-    e.lateLoad = false;
-  }
+  /// Authors a pool under asset names of its own, so it may replace what the world fixture authored.
+  void AuthorAs(Pool key, engine::Template::Factory factory) { Author(key, std::move(factory), false, "structures/"); }
 
   /// A tool row needing `require` resources (set through the row's field list, as content does).
   static ToolDatabase::ToolData Tool(int index, int require) {
