@@ -26,6 +26,7 @@
 #include "game/world/BuilderModel.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ModelAnimators.h"
+#include "game/world/WorldStage.h"
 
 namespace {
 
@@ -324,9 +325,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   EnvironmentCustomizer& environment = AddManager<EnvironmentCustomizer>(scene, root, "EnvironmentCustomizer");
   manager.environmentCustomizer = &environment;
   World& world = AddManager<World>(scene, root, "World");
-  world.unitParent = scene.CreateObject("Units", &world.Owner()).GetHandle();
-  world.discoveryPointParent = scene.CreateObject("DiscoveryPoints", &world.Owner()).GetHandle();
-  world.fragmentParent = scene.CreateObject("Fragments", &world.Owner()).GetHandle();
+  BuildWorldStage(scene, world, contentDir.empty() ? contentDir : contentDir / "particles");
   manager.world = &world;
   AddHero(scene, root, world);
   // The rig frames the hero (its spot before the hero's own scene object exists).

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/render/RenderSystem.h"
 #include "game/foundation/AudioManagerExtensions.h"
 #include "game/foundation/CameraManager.h"
 #include "game/foundation/CullManager.h"
@@ -18,6 +19,7 @@
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/VisualData.h"
 #include "game/guidance/Onboarding.h"
+#include "game/ui/SettingsManager.h"
 #include "game/units/DragonData.h"
 #include "game/units/Fragment.h"
 #include "game/units/HouseData.h"
@@ -418,6 +420,8 @@ bool World::EmitZoneEffect(IZoner& zoner, std::function<void(float, glm::vec4)> 
     sphere->SetActive(true);
   }
   if (engine::GameObject* ground = zoneGround.Get()) ground->SetActive(true);
+  if (auto* render = GetScene().GetSystem<engine::RenderSystem>())
+    render->Globals().SetVector("_EffectCenter", glm::vec4(center, 1.0f));
   if (zoneMaterial) {
     tweens.Kill(zoneMaterial.get());
     zoneMaterial->SetColor("_RadColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
@@ -450,14 +454,27 @@ bool World::EmitZoneEffect(IZoner& zoner, std::function<void(float, glm::vec4)> 
     if (world->zoneMaterial) {
       world->zoneMaterial->SetFloat("_RadSize", v);
       world->zoneMaterial->SetColor("_RadColor", color);
+      world->zoneMaterial->SetColor("_BaseColor", color);
+    }
+    // A faint shell with a bright rim, so the dome reads as a growing ring from above.
+    if (world->zoneSphereMaterial) {
+      world->zoneSphereMaterial->SetColor("_BaseColor", glm::vec4(glm::vec3(color), color.a * 0.3f));
+      world->zoneSphereMaterial->SetColor("_FresnelColor", color);
     }
     if (onUpdate) onUpdate(v, color);
   });
   zoneTween_.SetEase(engine::Ease::Linear);
-  zoneTween_.OnComplete([zonerRef, finish] {
+  zoneTween_.OnComplete([self, zonerRef, finish, center, startRad] {
     finish();
+    if (World* world = self.Get())
+      if (engine::ParticleSystem* hit = world->zoneHitRadialEffectPs.Get()) {
+        hit->GetTransform().SetPosition(center);
+        hit->GetTransform().SetLocalScale(glm::vec3(startRad - 0.05f));
+        hit->Emit(1);
+      }
     if (CameraManager::THIS)
       if (Shaker* shaker = CameraManager::THIS->camShaker.Get()) shaker->Shake(glm::vec3(0.0f, -0.05f, 0.0f), 0.5f, false);
+    if (const VisualData* visual = SSingleton<VisualData>::THIS) SettingsManager::Vibrate(visual->vib.zoneArriveVib);
     AudioManagerExtensions::PlayOneShot(SFX::ZoneArrived);
     if (IZoner* z = zonerRef.Get()) z->OnZoneEffectComplete(true);
     IWorldLinks::Get().OnZoneExpanded();

@@ -14,6 +14,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/Singleton.h"
@@ -53,8 +54,16 @@ class World : public Singleton<World> {
   engine::Handle<engine::GameObject> fragmentParent;
   engine::Handle<engine::GameObject> zoneEffectSphere;
   engine::Handle<engine::GameObject> zoneGround;
+  /// The ground ring of the zone effect ("_RadSize", "_RadColor").
   std::shared_ptr<engine::Material> zoneMaterial;
+  /// The expanding sphere's see-through material, tinted as the light grows.
+  std::shared_ptr<engine::Material> zoneSphereMaterial;
   std::shared_ptr<engine::Material> houseHiddenMaterial;
+  engine::Handle<engine::ParticleSystem> zoneRadialEffectPs;
+  /// Bursts where a zone's light arrives, at the size of the new radius.
+  engine::Handle<engine::ParticleSystem> zoneHitRadialEffectPs;
+  engine::Handle<engine::ParticleSystem> portalLightPs;
+  engine::Handle<engine::ParticleSystem> confettiPS;
 
   // Run-time state.
   /// Every live unit of the world, in spawn order.
