@@ -11,6 +11,7 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/world/LevelManager.h"
 #include "support/TempFolder.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ struct GameHostContent : ::testing::Test {
   bool sawTheManagers = false;
 
   void SetUp() override {
-    LevelManager::CinematicLevel = false;
-    LevelManager::currentWorldSaveData.reset();
-    GameHost::Options options;
-    options.dataDir = folder.Path();
-    options.memoryPreferences = true;
+    GameHost::Options options = FreshHostOptions(folder.Path());
     options.beforeBoot = [this](engine::Scene& scene) {
       ++hookCalls;
       // The scene's objects exist; nothing has started yet.

@@ -12,6 +12,7 @@
 #include "game/world/Room.h"
 #include "game/world/World.h"
 #include "support/TempFolder.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ namespace {
 TEST(UnitTemplates, TheBaseRoomsLightRevealsWhatItReachesAndAWalkerRevealsNothing) {
   engine::ScopedLogCapture logs;
   TempFolder folder;
-  LevelManager::CinematicLevel = false;
-  LevelManager::currentWorldSaveData.reset();
-  GameHost::Options options;
-  options.dataDir = folder.Path();
-  options.memoryPreferences = true;
+  GameHost::Options options = FreshHostOptions(folder.Path());
   options.level = 1;
   std::vector<std::string> errors;
   auto host = GameHost::Create(options, engine::Services::Null(), std::make_shared<engine::ManualClock>(), errors);
