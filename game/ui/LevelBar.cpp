@@ -49,12 +49,14 @@ void LevelBar::SetDisplayActive(bool state) { Owner().SetActive(state); }
 
 void LevelBar::SetLevel(int level, bool punch, int groupIndex) {
   const VisualData* visual = SSingleton<VisualData>::THIS;
-  glm::vec4 colour = visual ? GameDataExtensions::LevelColor(*visual, level) : glm::vec4(1.0f);
+  glm::vec4 colour(1.0f);
   std::string text = std::to_string(level);
   if (level == kTopLevel) {
     text = "99";
     if (visual && !visual->groupLevelBarColors.empty())
       colour = Helper::SafeIndex(visual->groupLevelBarColors, groupIndex);
+  } else if (visual) {
+    colour = GameDataExtensions::LevelColor(*visual, level);
   }
   SetText(text, 1.0f);
   if (engine::Image* badge = image.Get()) badge->SetColor(colour);

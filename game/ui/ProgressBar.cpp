@@ -90,10 +90,8 @@ void ProgressBar::SetFill(float fill, bool animate) {
 
 void ProgressBar::SetFillColor(const glm::vec4& color) {
   if (!tintFill) return;
-  if (engine::Image* tint = colorImage.Get()) {
-    GetScene().Tweens().Kill(engine::TweenTarget(*tint));
-    tint->SetColor(color);
-  }
+  // The tint is usually the fill itself: its fill tween runs on.
+  if (engine::Image* tint = colorImage.Get()) tint->SetColor(color);
 }
 
 void ProgressBar::SetText(const std::string& labelText, const std::string& statusText, int statusMode,
