@@ -9,6 +9,7 @@
 #include "game/ui/HealthBar.h"
 #include "game/ui/LevelBar.h"
 #include "game/ui/ProgressBar.h"
+#include "game/ui/RequirementDisplay.h"
 #include "game/ui/UiBuild.h"
 
 namespace {
@@ -202,10 +203,34 @@ void BuildHealthBar(engine::GameObject& root) {
   bar.amountTMP = &Label(amount, "Text", 36.0f);
 }
 
+// The sign over a structure: an icon and a number on a panel.
+void BuildRequirementDisplay(engine::GameObject& root) {
+  auto& canvas = WidgetRoot(root, {200.0f, 100.0f});
+  auto& display = root.AddComponent<RequirementDisplay>();
+  display.canvas = &canvas;
+  engine::GameObject& panel = UiChild(root, "Panel");
+  panel.GetComponent<engine::RectTransform>()->Stretch();
+  auto& back = panel.AddComponent<engine::Image>();
+  back.SetSprite(engine::Sprite::RoundedBox(24));
+  back.SetType(engine::Image::Type::Sliced);
+  back.SetColor(kPanel);
+  back.SetRaycastTarget(false);
+  engine::GameObject& icon = UiChild(panel, "Icon");
+  icon.GetComponent<engine::RectTransform>()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f},
+                                                    {76.0f, 76.0f});
+  auto& image = icon.AddComponent<engine::Image>();
+  image.SetRaycastTarget(false);
+  display.icon = &image;
+  engine::Text& amount = Label(panel, "Amount", 64.0f);
+  amount.Owner().GetComponent<engine::RectTransform>()->Place({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                                              {45.0f, 0.0f}, {-90.0f, 0.0f});
+  display.amountTMP = &amount;
+}
+
 constexpr Pool kBarPools[] = {Pool::NumberProgressbar,  Pool::NumberProgressbar2,      Pool::NumberProgressbarPlus,
                               Pool::NumberProgressbarWithLevel, Pool::NumberProgressbarWithStar,
                               Pool::ProgressbarWithLevel, Pool::LevelBar, Pool::RVLevelBar, Pool::CollectableLevelBar,
-                              Pool::HealthBar};
+                              Pool::HealthBar, Pool::DisplayBar};
 
 engine::Template::Factory Progress(unsigned parts) {
   return [parts](engine::GameObject& root) { BuildProgressBar(root, parts); };
@@ -234,6 +259,8 @@ engine::Template::Factory BarTemplate(Pool key) {
       return BuildLevelBar;
     case Pool::HealthBar:
       return BuildHealthBar;
+    case Pool::DisplayBar:
+      return BuildRequirementDisplay;
     default:
       return {};
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The templates of the bars that float over units, one per bar pool: the progress bars, the level
-// badges and the health bar.
+// badges, the health bar and the sign of what a structure requires.
 #include <span>
 
 #include "engine/pool/Template.h"

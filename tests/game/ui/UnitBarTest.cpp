@@ -4,6 +4,7 @@
 #include "game/ui/HealthBar.h"
 #include "game/ui/LevelBar.h"
 #include "game/ui/ProgressBar.h"
+#include "game/ui/RequirementDisplay.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -136,6 +137,22 @@ TEST_F(UnitBarTest, AHealthBarDropsAtOnceWithAWhiteTrailAndHealsBehindTheHealCol
   Frames(10);
   EXPECT_NEAR(bar->Fill(), 0.9f, 1e-4f);
   EXPECT_FALSE(trail.Owner().ActiveSelf());
+}
+
+TEST_F(UnitBarTest, AStructuresSignHangsOverItAndNamesTheToolLevelOrTheKeysItNeeds) {
+  engine::GameObject* object = PoolManager::Spawn(Pool::DisplayBar);
+  ASSERT_NE(object, nullptr);
+  auto* sign = object->GetComponent<RequirementDisplay>();
+  ASSERT_NE(sign, nullptr);
+  sign->Follow(node->GetTransform(), 1.5f);
+  EXPECT_EQ(sign->GetTransform().Parent(), &node->GetTransform());
+  EXPECT_FLOAT_EQ(sign->GetTransform().LocalPosition().y, 1.5f);
+  sign->ShowTool(ToolType::Tool3, true);
+  EXPECT_EQ(sign->amountTMP.Get()->GetText(), "3");
+  sign->ShowKeys(4);
+  EXPECT_EQ(sign->amountTMP.Get()->GetText(), "4");
+  sign->ResetDisplay();
+  EXPECT_EQ(sign->amountTMP.Get()->GetText(), "");
 }
 
 }  // namespace
