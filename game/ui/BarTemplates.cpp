@@ -21,6 +21,8 @@ constexpr glm::vec4 kHealthFill{0.36f, 0.86f, 0.32f, 1.0f};
 constexpr glm::vec4 kLateFill{0.85f, 0.2f, 0.18f, 1.0f};
 constexpr float kBadgeSize = 96.0f;
 constexpr float kHealthLift = 90.0f;
+// A badge on its own is seen from afar, over trees and rocks: larger than one inside a bar.
+constexpr float kLoneBadgeSize = 150.0f;
 // A badge on its own stands on its anchor (a bar that has one carries its own badge).
 constexpr glm::vec2 kLoneBadgeOffset{0.0f, 0.0f};
 
@@ -60,7 +62,7 @@ engine::Image& Fill(engine::GameObject& parent, const char* name, float inset, c
 }
 
 // A level badge: a disc in the level's colour with the number over it.
-void BuildBadge(engine::GameObject& object, LevelBar& badge) {
+void BuildBadge(engine::GameObject& object, LevelBar& badge, float size) {
   engine::GameObject& pivot = UiChild(object, "Pivot");
   pivot.GetComponent<engine::RectTransform>()->Stretch();
   auto& disc = pivot.AddComponent<engine::Image>();
@@ -68,17 +70,17 @@ void BuildBadge(engine::GameObject& object, LevelBar& badge) {
   disc.SetRaycastTarget(false);
   badge.image = &disc;
   badge.punchPivot = &pivot;
-  badge.levelTMP = &Label(pivot, "Level", 54.0f);
+  badge.levelTMP = &Label(pivot, "Level", size * 0.56f);
 }
 
 void BuildLevelBar(engine::GameObject& root) {
-  auto& canvas = WidgetRoot(root, {kBadgeSize, kBadgeSize});
+  auto& canvas = WidgetRoot(root, {kLoneBadgeSize, kLoneBadgeSize});
   auto& badge = root.AddComponent<LevelBar>();
   badge.canvas = &canvas;
   engine::GameObject& frame = UiChild(root, "Badge");
   frame.GetComponent<engine::RectTransform>()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, kLoneBadgeOffset,
-                                                     {kBadgeSize, kBadgeSize});
-  BuildBadge(frame, badge);
+                                                     {kLoneBadgeSize, kLoneBadgeSize});
+  BuildBadge(frame, badge, kLoneBadgeSize);
 }
 
 enum Parts : unsigned {
@@ -128,7 +130,7 @@ void BuildProgressBar(engine::GameObject& root, unsigned parts) {
                                                        {kBadgeSize, kBadgeSize});
     auto& badge = frame.AddComponent<LevelBar>();
     badge.builtIn = true;
-    BuildBadge(frame, badge);
+    BuildBadge(frame, badge, kBadgeSize);
     bar.levelBar = &badge;
   }
   if (parts & kPlus) {
