@@ -1,7 +1,7 @@
 #pragma once
-// What the running game answers the hero today: onboarding reads and completes the saved steps,
-// the first full load shows the rooms and points the way to the base, a death asks the ads for an
-// interstitial, and what has no screen yet (toasts, death statistics) goes to the log.
+// What the running game answers the hero today: onboarding reads and completes the saved steps, a
+// death asks the ads for an interstitial, and what has no screen yet (toasts, death statistics)
+// goes to the log.
 // Lives on the hero's object and publishes itself as IPlayerLinks while it exists; the missions,
 // the game screen, the ads bridge and the evolution and arrival sequences replace their parts.
 #include "engine/Component.h"
@@ -11,7 +11,6 @@ class HeroLinks : public engine::Component, public IPlayerLinks {
  public:
   bool IsOnboardingComplete(Onboarding step) const override;
   void CompleteOnboarding(Onboarding step) override;
-  void OnboardFirstDeploy() override;
   void Toast(const std::string& text) override;
   void RequestInterstitial(const std::string& placement) override;
   void OnDeathStats(int level, int deathNum, int carried) override;

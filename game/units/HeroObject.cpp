@@ -8,6 +8,7 @@
 #include "game/foundation/CameraManager.h"
 #include "game/foundation/Layer.h"
 #include "game/ui/RadialMask.h"
+#include "game/ui/TerrainWaypoint.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/HeroLinks.h"
 #include "game/units/Player.h"
@@ -92,6 +93,7 @@ void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world) {
   player.activeElements = {tool.Owner().GetHandle()};
   player.unitSensor = AddSensor(hero);
   player.zoneChecker = AddZoneChecker(hero);
+  player.terrainWaypoint = TerrainWaypoint::Create(hero);
 
   world.player = player;
   // The camera rides after the hero.

@@ -1,6 +1,6 @@
 #pragma once
 // The hero lives in the scene and is never pooled: its object (the player, its tool, sensor,
-// zone checker and light) is built once with the scene and handed to the world.
+// zone checker, light and ground pointer) is built once with the scene and handed to the world.
 namespace engine {
 class Scene;
 class GameObject;

@@ -1,6 +1,7 @@
 #include "game/units/House.h"
 
 #include "engine/Log.h"
+#include "game/world/Building.h"
 #include "game/world/World.h"
 
 Unit* House::LastRoom() const { return rooms.empty() ? nullptr : rooms.back().Get(); }
@@ -29,4 +30,12 @@ void House::SetData(std::shared_ptr<UnitData> data) {
 void House::OnDespawn() {
   rooms.clear();
   Structure::OnDespawn();
+}
+
+void House::OnboardFirstDeploy() {
+  World* world = World::THIS;
+  if (!world) return;
+  for (Unit* unit : world->rooms)
+    if (auto* room = dynamic_cast<Building*>(unit)) room->MakeVisuallyEnabled();
+  if (!world->rooms.empty()) world->rooms.front()->OnboardToThis(Onboarding::Deploy, nullptr);
 }

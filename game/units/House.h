@@ -22,6 +22,10 @@ class House : public Structure {
   /// The room of the last record, or none.
   Unit* LastRoom() const;
 
+  /// The first full load of the run: the world's rooms, hidden until then, show and take
+  /// deposits, and the first of them is onboarded to Deploy.
+  static void OnboardFirstDeploy();
+
   /// Binds the record and spawns its rooms through the world (rooms of the old world were
   /// despawned with it).
   void SetData(std::shared_ptr<UnitData> data) override;

@@ -30,8 +30,6 @@ class IPlayerLinks {
     return true;
   }
   virtual void CompleteOnboarding(Onboarding step) { (void)step; }
-  /// A full hero is shown the rooms to fill for the first time.
-  virtual void OnboardFirstDeploy() {}
 
   // ---- game screen ----
   /// The key display: hidden at 0, otherwise the number.

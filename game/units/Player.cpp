@@ -21,12 +21,15 @@
 #include "game/ui/RadialMask.h"
 #include "game/ui/RadialMaskManager.h"
 #include "game/ui/SettingsManager.h"
+#include "game/ui/TerrainWaypoint.h"
 #include "game/units/HeroJoystick.h"
+#include "game/units/House.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/Tool.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/LevelManager.h"
+#include "game/world/Room.h"
 #include "game/world/World.h"
 #include "game/world/ZoneChecker.h"
 
@@ -265,6 +268,70 @@ void Player::UpdateKeyDisplay() { Links().ShowKeys(playerData_ ? playerData_->ke
 
 void Player::PunchKeyDisplay(bool repeat) { Links().PunchKeyDisplay(repeat); }
 
+// ---- guidance ----
+
+Unit* Player::AssistTarget() const {
+  const World* world = World::THIS;
+  if (!world) return nullptr;
+  Unit* lastRoom = world->LastRoom();
+  const bool roomDiscovered = lastRoom && lastRoom->IsDiscovered();
+  if (roomDiscovered) {
+    const auto* room = dynamic_cast<const Room*>(lastRoom);
+    if (room && !room->IsComplete()) return lastRoom;
+  } else {
+    // The base's next room is still in the dark: its buildings come first.
+    return world->GetFillableBarrackOrFarm();
+  }
+  if (Unit* outpost = world->GetClosestAvailableOutpost(PositionXZ()); outpost && outpost->IsDiscovered())
+    return outpost;
+  return world->OutPortal.Get();
+}
+
+void Player::Assist(std::optional<float> forcedDelay) {
+  if (Unit* target = AssistTarget()) AssistTo(*target, forcedDelay);
+}
+
+void Player::AssistTo(Unit& target, std::optional<float> forcedDelay) {
+  IPlayerLinks& links = Links();
+  auto* structure = dynamic_cast<Structure*>(&target);
+  float delay = kAssistOnboardingDelay;
+  if (links.IsOnboardingComplete(Onboarding::MoreToUpgrade)) {
+    if (!links.IsOnboardingComplete(Onboarding::LastAssist))
+      links.CompleteOnboarding(Onboarding::LastAssist);
+    else
+      delay = static_cast<float>(structure ? structure->WayTime() : kWayTimeStep);
+  }
+  delay = std::min(forcedDelay.value_or(delay), kAssistMaxDelay);
+  assistDelay_.Kill();
+  // Both ends are held by handle: a hero or a structure that leaves during the wait is not
+  // pointed at, and a pooled structure handed out again is a different target.
+  const engine::Handle<Player> self(this);
+  const engine::Handle<Unit> to(&target);
+  assistDelay_ = GetScene().Tweens().DelayedCall(std::max(delay, 0.0f), [self, to] {
+    Player* hero = self.Get();
+    Unit* unit = to.Get();
+    if (!hero || !unit) return;
+    if (auto* s = dynamic_cast<Structure*>(unit)) s->IncreaseWayTime(kWayTimeStep);
+    hero->TerrainWaypointTo(unit);
+  });
+}
+
+void Player::StopAssists() {
+  assistDelay_.Kill();
+  TerrainWaypointTo(nullptr);
+}
+
+bool Player::AssistPending() const { return assistDelay_.IsActive(); }
+
+void Player::TerrainWaypointTo(Unit* target) {
+  TerrainWaypoint* waypoint = terrainWaypoint.Get();
+  if (!waypoint) return;
+  if (target)
+    waypoint->SetTarget(&target->Owner());
+  else
+    waypoint->Hide();
+}
+
 // ---- enemy damage ----
 
 void Player::SegmentEnemyDamage(float value) {
@@ -385,15 +452,24 @@ void Player::OnHapticEffects() {
 void Player::OnCapacityFull() {
   if (Tool* t = tool.Get()) t->Animate(true);
   IPlayerLinks& links = Links();
-  if (links.IsOnboardingComplete(Onboarding::Harvest)) return;
+  if (links.IsOnboardingComplete(Onboarding::Harvest)) {
+    Assist();
+    return;
+  }
   links.CompleteOnboarding(Onboarding::Harvest);
   if (!links.IsOnboardingComplete(Onboarding::Deploy)) {
     // Held as the onboarding's delayer, so the onboarding can call it off.
     const engine::Handle<Player> self(this);
     IStructureLinks::Get().SetOnboardingDelayer(GetScene().Tweens().DelayedCall(1.3f, [self] {
-      if (self.Get()) IPlayerLinks::Get().OnboardFirstDeploy();
+      if (self.Get()) House::OnboardFirstDeploy();
     }));
   }
+}
+
+void Player::OnDeploy() {
+  Evolver::OnDeploy();
+  // Carrying less, the hero is on its way: the guidance has done its work.
+  StopAssists();
 }
 
 // ---- death and respawn ----
@@ -457,6 +533,7 @@ void Player::SetData(std::shared_ptr<UnitData> data) {
   UpdateKeyDisplay();
   RefreshProgressBar();
   PunchLevelBar(0.1f);
+  StopAssists();
   if (playerData_ && playerData_->lastSpawnedAge < SavedLevel()) {
     playerData_->lastSpawnedAge = SavedLevel();
     joystickEnabled = false;

@@ -17,6 +17,7 @@
 
 class HeroJoystick;
 class RadialMask;
+class TerrainWaypoint;
 class ZoneChecker;
 
 class Player : public Evolver {
@@ -36,6 +37,11 @@ class Player : public Evolver {
   static constexpr float kRespawnDelay = 1.25f;
   /// A spawn within this many seconds of the start puts the camera on the hero at once.
   static constexpr float kCameraSnapTime = 3.0f;
+  /// The guidance waits this long while the first upgrades are being taught, and never longer
+  /// than the cap; each time it guides to a structure, that structure's wait grows by the step.
+  static constexpr float kAssistOnboardingDelay = 0.25f;
+  static constexpr float kAssistMaxDelay = 4.0f;
+  static constexpr int kWayTimeStep = 3;
 
   /// The hero's lit circle (authored).
   engine::PartHandle<RadialMask> radialMask;
@@ -43,6 +49,8 @@ class Player : public Evolver {
   engine::PartHandle<ZoneChecker> zoneChecker;
   /// Objects shown only while the hero is alive (authored).
   std::vector<engine::PartHandle<engine::GameObject>> activeElements;
+  /// The ground pointer of the guidance (authored); none leaves the hero unguided.
+  engine::PartHandle<TerrainWaypoint> terrainWaypoint;
   /// The stick the hero walks by (authored); none leaves it standing.
   engine::PartHandle<HeroJoystick> joystick;
   /// The hero reads its joystick every frame while this is set.
@@ -94,6 +102,21 @@ class Player : public Evolver {
   void UpdateKeyDisplay();
   void PunchKeyDisplay(bool repeat);
 
+  // ---- guidance ----
+  /// Picks the structure the hero should head for next and, after a wait (`forcedDelay` when
+  /// given, never more than 4 s), points the ground pointer at it. An earlier wait is replaced.
+  void Assist(std::optional<float> forcedDelay = std::nullopt);
+  /// Points the ground pointer at `target` after the wait of Assist, as if Assist had chosen it.
+  void AssistTo(Unit& target, std::optional<float> forcedDelay = std::nullopt);
+  /// Cancels a pending guidance and hides the ground pointer.
+  void StopAssists();
+  /// Points the ground pointer at `target` at once; none hides it.
+  void TerrainWaypointTo(Unit* target);
+  /// The structure Assist would guide to now, or none.
+  Unit* AssistTarget() const;
+  /// A guidance is waiting to point.
+  bool AssistPending() const;
+
   // ---- enemy damage ----
   void SegmentEnemyDamage(float value);
   float SegmentEnemyDamageValue() const;
@@ -125,6 +148,7 @@ class Player : public Evolver {
   void PlaySfxGroup(SFXGROUP group, std::optional<float> volume = std::nullopt) override;
   void OnHapticEffects() override;
   void OnCapacityFull() override;
+  void OnDeploy() override;
   void OnDeath(Unit* killedBy) override;
   void OnPositionChanged() override;
 
@@ -153,6 +177,8 @@ class Player : public Evolver {
   mutable PlayerData unbound_;
   float lightRadius_ = 0.0f;
   engine::TweenHandle visionTween_;
+  /// The guidance's wait before it points.
+  engine::TweenHandle assistDelay_;
   engine::RoutineId zoneDamage_;
   engine::Handle<ZoneChecker> connectedChecker_;
   engine::SignalId zoneConnection_;

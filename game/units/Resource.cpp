@@ -17,9 +17,9 @@
 #include "game/foundation/VisualData.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/units/FragmentExtension.h"
+#include "game/units/House.h"
 #include "game/units/IResourceLinks.h"
 #include "game/units/UnitSensor.h"
-#include "game/world/Building.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/IWorldLinks.h"
 #include "game/world/World.h"
@@ -301,12 +301,7 @@ void Resource::OnboardAfterFirstHarvest() {
   if (OnboardingExtensions::IsNotComplete(Onboarding::Harvest)) {
     links.CompleteOnboarding(Onboarding::Harvest);
     if (OnboardingExtensions::IsNotComplete(Onboarding::Deploy))
-      links.SetOnboardingDelayer(GetScene().Tweens().DelayedCall(1.3f, [] {
-        if (World* world = World::THIS)
-          for (Unit* room : world->rooms)
-            if (auto* building = dynamic_cast<Building*>(room)) building->MakeVisuallyEnabled();
-        if (Unit* room = FirstRoom()) room->OnboardToThis(Onboarding::Deploy, nullptr);
-      }));
+      links.SetOnboardingDelayer(GetScene().Tweens().DelayedCall(1.3f, [] { House::OnboardFirstDeploy(); }));
   } else if (OnboardingExtensions::IsComplete(Onboarding::Deploy) &&
              OnboardingExtensions::IsNotComplete(Onboarding::ExpandZoneMore)) {
     links.SetOnboardingDelayer(GetScene().Tweens().DelayedCall(1.25f, [] {

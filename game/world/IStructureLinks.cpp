@@ -1,13 +1,26 @@
 #include "game/world/IStructureLinks.h"
 
 #include "game/units/HouseData.h"
+#include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "game/world/World.h"
+
+namespace {
+Player* Hero() { return World::THIS ? dynamic_cast<Player*>(World::THIS->player.Get()) : nullptr; }
+}  // namespace
 
 void IStructureLinks::CompleteOnboarding(Onboarding step) {
   OnboardingData* data = OnboardingExtensions::Saved();
   const auto index = static_cast<std::size_t>(step);
   if (data && index < data->states.size()) data->states[index] = false;
+}
+
+void IStructureLinks::HideOnboardingTools() {
+  if (Player* hero = Hero()) hero->TerrainWaypointTo(nullptr);
+}
+
+void IStructureLinks::AssistHero(std::optional<float> forcedDelay) {
+  if (Player* hero = Hero()) hero->Assist(forcedDelay);
 }
 
 void IStructureLinks::UnlockNextTool() {

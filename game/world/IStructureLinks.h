@@ -3,7 +3,7 @@
 // the house's tools, the hero's assist and keys, the unit sensors, and the game screen's
 // waypoints and level panel. Those systems publish one implementation; the defaults let a bare
 // world (tests, tools) run: onboarding steps and the house's tool are written into the saved
-// records directly, everything else does nothing.
+// records directly, the world's hero is guided directly, everything else does nothing.
 #include <optional>
 
 #include "engine/tween/Tween.h"
@@ -29,13 +29,14 @@ class IStructureLinks {
   virtual void CompleteOnboarding(Onboarding step);
   /// Keeps the delayed call that will complete a step, so the onboarding can cancel it.
   virtual void SetOnboardingDelayer(engine::TweenHandle delayer) { (void)delayer; }
-  virtual void HideOnboardingTools() {}
+  /// Hides what points the way during onboarding (the hero's ground pointer among them).
+  virtual void HideOnboardingTools();
 
   // House and hero.
   /// The house unlocks the tool after its highest unlocked one.
   virtual void UnlockNextTool();
   /// The hero's assist looks for its next target; `forcedDelay` replaces its usual wait.
-  virtual void AssistHero(std::optional<float> forcedDelay) { (void)forcedDelay; }
+  virtual void AssistHero(std::optional<float> forcedDelay);
   /// One key for the hero, flying from `from` (world position) to the key counter.
   virtual void RewardKey(Unit& outpost, glm::vec3 from);
   /// Every unit sensor drops `unit` (it can no longer be interacted with).

@@ -1,6 +1,6 @@
 // The hero played headless on the shipped content of the first age, steered only through its
-// joystick: from the base to a resource node, a full load harvested, back to the base room and
-// deposited; and into the darkness, where it dies and comes back at the base.
+// joystick: from the base to a resource node, a full load harvested, guided back to the base room
+// and deposited; and into the darkness, where it dies and comes back at the base.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/input/InputSystem.h"
 #include "game/foundation/GameHost.h"
+#include "game/ui/TerrainWaypoint.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/Player.h"
 #include "game/units/UnitSensor.h"
@@ -138,7 +139,14 @@ TEST_F(HeroJourney, FromTheBaseToANodeAndBackWithAFullLoadDeposited) {
   EXPECT_GE(loads.size(), 3u) << "the load fills fragment by fragment, not at once";
   EXPECT_TRUE(hero->IsAlive) << "the node stands in the light";
 
-  // Full, the hero walks back; the base room takes the load in chunks.
+  // Full, the hero is guided: the ground pointer soon points at the room that takes the load.
+  const TerrainWaypoint* pointer = hero->terrainWaypoint.Get();
+  ASSERT_NE(pointer, nullptr);
+  hero->Assist();
+  EXPECT_TRUE(FramesUntil(4.5f, [&] { return pointer->Shown() && pointer->Target() == &base->Owner(); }))
+      << "the pointer points at the base room";
+
+  // The hero walks back; the base room takes the load in chunks.
   const int before = record->current;
   ASSERT_TRUE(WalkUntil(base->Position(), [&] { return InteractingWith(*base); }, 20.0f))
       << "the hero walks back to the base room; it stands at " << hero->Position().x << ", " << hero->Position().z;
@@ -150,6 +158,7 @@ TEST_F(HeroJourney, FromTheBaseToANodeAndBackWithAFullLoadDeposited) {
       << hero->CurrentAmount();
   EXPECT_GE(deposited.size(), 3u) << "the load leaves in chunks";
   EXPECT_TRUE(hero->IsAlive);
+  EXPECT_FALSE(pointer->Shown()) << "depositing ends the guidance";
 }
 
 TEST_F(HeroJourney, OutsideTheLightTheHeroDiesAndComesBackAtTheBase) {

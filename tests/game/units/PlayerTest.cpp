@@ -1,14 +1,17 @@
 #include "game/units/Player.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ui/RadialMask.h"
+#include "game/ui/TerrainWaypoint.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/IPlayerLinks.h"
+#include "game/world/Structure.h"
 #include "game/world/ZoneChecker.h"
 #include "tests/game/units/CharacterFixture.h"
 
@@ -21,6 +24,10 @@ struct RecordingPlayerLinks : IPlayerLinks {
   int outpostPunches = 0;
   int devolveShown = 0;
   std::vector<std::string> placements;
+  /// Onboarding steps still to do (every other one counts as done).
+  std::set<Onboarding> pending;
+  bool IsOnboardingComplete(Onboarding step) const override { return !pending.contains(step); }
+  void CompleteOnboarding(Onboarding step) override { pending.erase(step); }
   void OnKeyProgress(int amount) override { keyProgress += amount; }
   void DeployKey(Unit&, int count, std::function<void()> onComplete) override {
     deployedKeys += count;
@@ -29,6 +36,13 @@ struct RecordingPlayerLinks : IPlayerLinks {
   void PunchOutpostWaypoints() override { ++outpostPunches; }
   void DevolveLabelEnabled(bool enabled) override { devolveShown += enabled ? 1 : -1; }
   void RequestInterstitial(const std::string& placement) override { placements.push_back(placement); }
+};
+
+// A structure the guidance can point at; it shows no model.
+class Signpost : public Structure {
+ public:
+  void OnSpawnModel(bool) override {}
+  void OnDespawnModel() override {}
 };
 
 class PlayerTest : public CharacterFixture {
@@ -70,6 +84,7 @@ class PlayerTest : public CharacterFixture {
     checker.sphereCollider->SetTrigger(true);
     hero.zoneChecker = checker;
     hero.radialMask = object.AddComponent<RadialMask>();
+    hero.terrainWaypoint = TerrainWaypoint::Create(object);
     world->player = hero;
     hero.SetData(std::move(record));
     return hero;
@@ -84,6 +99,17 @@ class PlayerTest : public CharacterFixture {
     auto record = std::make_shared<PlayerData>(tool, 0, 0, glm::vec3(0.0f), true, 0.0f);
     record->savedMetaInventoryData.FinalBuffedValues.assign(SavedMetaInventoryData::kBuffTypeCount, 0.0f);
     return record;
+  }
+  Signpost& MakeSignpost(int wayTime, glm::vec3 position = glm::vec3(5.0f, 0.0f, 0.0f)) {
+    Signpost& post = scene.CreateObject("Signpost").AddComponent<Signpost>();
+    auto record = std::make_shared<StructureData>(UnitType::Outpost, position);
+    record->wayTime = wayTime;
+    post.SetData(record);
+    return post;
+  }
+  static bool PointsAt(const Player& hero, const Unit& target) {
+    const TerrainWaypoint* waypoint = hero.terrainWaypoint.Get();
+    return waypoint && waypoint->Shown() && waypoint->Target() == &target.Owner();
   }
   static void SetBuff(PlayerData& record, MetaItemSo::BuffType type, float value) {
     record.savedMetaInventoryData.FinalBuffedValues[static_cast<std::size_t>(type)] = value;
@@ -304,6 +330,90 @@ TEST_F(PlayerTest, TheJoystickWalksTheHeroAtItsSpeedFigure) {
   input.SetKey(engine::InputSystem::Key::Right, true);
   Frames(20);
   EXPECT_NEAR(hero.Position().x, stopped.x, 0.05f);
+}
+
+TEST_F(PlayerTest, TheGuidanceWaitsItsDelayCappedAtFourSecondsThenPoints) {
+  struct Case {
+    const char* name;
+    int wayTime;
+    std::set<Onboarding> pending;
+    std::optional<float> forced;
+    float expectedDelay;
+    int expectedWayTime;
+  };
+  const Case cases[] = {
+      {"a fresh structure waits wayTime + 3", 0, {}, std::nullopt, 3.0f, 3},
+      {"one guided to before still waits at most 4 s", 3, {}, std::nullopt, 4.0f, 6},
+      {"the wait count stops at 10", 9, {}, std::nullopt, 4.0f, 10},
+      {"a forced delay replaces the wait", 9, {}, 0.5f, 0.5f, 10},
+      {"a forced delay is capped too", 0, {}, 9.0f, 4.0f, 3},
+      {"while upgrades are taught", 5, {Onboarding::MoreToUpgrade}, std::nullopt, 0.25f, 8},
+      {"the last onboarding assist", 5, {Onboarding::LastAssist}, std::nullopt, 0.25f, 8},
+  };
+  Player& hero = MakePlayer(Record());
+  for (const Case& c : cases) {
+    playerLinks.pending = c.pending;
+    Signpost& post = MakeSignpost(c.wayTime);
+    hero.AssistTo(post, c.forced);
+    Frames(static_cast<int>(std::lround(c.expectedDelay / 0.02f)) - 2);
+    EXPECT_FALSE(PointsAt(hero, post)) << c.name << ": still waiting";
+    EXPECT_EQ(post.structureData->wayTime, c.wayTime) << c.name;
+    Frames(4);
+    EXPECT_TRUE(PointsAt(hero, post)) << c.name << ": points once the wait is over";
+    EXPECT_EQ(post.structureData->wayTime, c.expectedWayTime) << c.name;
+    EXPECT_FALSE(playerLinks.pending.contains(Onboarding::LastAssist)) << c.name << ": the last assist is done";
+    hero.StopAssists();
+  }
+
+  // A second request replaces the first wait.
+  playerLinks.pending.clear();
+  Signpost& first = MakeSignpost(0);
+  Signpost& second = MakeSignpost(0, glm::vec3(-5.0f, 0.0f, 0.0f));
+  hero.AssistTo(first);
+  hero.AssistTo(second, 1.0f);
+  Frames(200);
+  EXPECT_TRUE(PointsAt(hero, second));
+  EXPECT_EQ(first.structureData->wayTime, 0) << "the replaced wait never guided";
+}
+
+TEST_F(PlayerTest, StoppingTheGuidanceOrDepositingHidesThePointer) {
+  Player& hero = MakePlayer(Record());
+  Signpost& post = MakeSignpost(0);
+  hero.AssistTo(post, 0.1f);
+  Frames(10);
+  ASSERT_TRUE(PointsAt(hero, post));
+  hero.StopAssists();
+  EXPECT_FALSE(hero.terrainWaypoint->Shown());
+
+  hero.AssistTo(post, 0.1f);
+  hero.StopAssists();
+  Frames(20);
+  EXPECT_FALSE(hero.terrainWaypoint->Shown()) << "a cancelled wait never points";
+  EXPECT_EQ(post.structureData->wayTime, 3);
+
+  hero.AssistTo(post, 0.1f);
+  Frames(10);
+  ASSERT_TRUE(PointsAt(hero, post));
+  hero.OnDeploy();  // the load went down: the hero is on its way
+  EXPECT_FALSE(hero.terrainWaypoint->Shown());
+  EXPECT_FALSE(hero.AssistPending());
+}
+
+TEST_F(PlayerTest, ATargetThatLeavesTakesThePointerWithIt) {
+  Player& hero = MakePlayer(Record());
+  Signpost& gone = MakeSignpost(0);
+  hero.AssistTo(gone, 0.5f);
+  scene.Destroy(gone.Owner());
+  Frames(40);
+  EXPECT_FALSE(hero.terrainWaypoint->Shown()) << "leaving during the wait, it is never pointed at";
+
+  Signpost& hidden = MakeSignpost(0);
+  hero.AssistTo(hidden, 0.1f);
+  Frames(10);
+  ASSERT_TRUE(PointsAt(hero, hidden));
+  hidden.Owner().SetActive(false);
+  Frames(2);
+  EXPECT_FALSE(hero.terrainWaypoint->Shown()) << "leaving after, the pointer goes with it";
 }
 
 }  // namespace
