@@ -8,6 +8,9 @@
 #include "game/foundation/VisualData.h"
 
 namespace {
+// Height of the model parent in the motions' rest pose (the idle motion bobs about it).
+constexpr float kMotionRestHeight = 1.0f;
+
 void Seat(engine::GameObject& model, engine::GameObject* parent) {
   engine::Transform& t = model.GetTransform();
   if (parent) t.SetParent(&parent->GetTransform(), false);
@@ -29,6 +32,10 @@ Tool& Tool::AddTo(engine::GameObject& owner) {
   engine::GameObject& object = scene.CreateObject("Tool", &owner);
   Tool& tool = object.AddComponent<Tool>();
   engine::GameObject& rotator = scene.CreateObject("Rotator", &object);
+  // The motions hold the model about a unit up (their rest pose, from which it rises to deploy
+  // and its shadow shrinks), while a model stands on its feet at its origin: the rotator takes
+  // that unit back, so the feet meet the ground and the shadow lies under them.
+  rotator.GetTransform().SetLocalPosition(glm::vec3(0.0f, -kMotionRestHeight, 0.0f));
   engine::GameObject& modelParent = scene.CreateObject("ModelParent", &rotator);
   tool.rotator = rotator.GetHandle();
   tool.modelParent = modelParent.GetHandle();

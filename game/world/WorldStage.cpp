@@ -23,10 +23,10 @@ std::shared_ptr<const engine::Mesh> SphereMesh() {
   return builder.Build();
 }
 
-// A flat band just inside the rim, lying on the ground: the front of the growing light.
+// A flat band along the rim, lying on the ground: the front of the growing light.
 std::shared_ptr<const engine::Mesh> GroundRingMesh() {
   engine::MeshBuilder builder;
-  const glm::mat4 flat = glm::rotate(glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.25f, 1.0f)), glm::radians(90.0f),
+  const glm::mat4 flat = glm::rotate(glm::scale(glm::mat4(1.0f), glm::vec3(1.2f, 0.25f, 1.2f)), glm::radians(90.0f),
                                      glm::vec3(1.0f, 0.0f, 0.0f));
   builder.Add(engine::MeshBuilder::Shape::Torus, flat, glm::vec4(1.0f), 40);
   return builder.Build();

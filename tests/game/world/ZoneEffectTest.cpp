@@ -1,6 +1,7 @@
-// The zone effect in the shipped game: a deposit into the first age's base room plays the
+// The first age as shipped. The zone effect: a deposit into the first age's base room plays the
 // expanding sphere over the room, the sphere grows to the room's new light and hides again, and
-// the room's light ends larger than it started.
+// the room's light ends larger than it started. And the hero stands on the ground over its
+// shadow rather than hovering above it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "game/foundation/GameHost.h"
 #include "game/guidance/Onboarding.h"
 #include "game/units/House.h"
+#include "game/units/Player.h"
+#include "game/units/Tool.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
@@ -111,6 +114,28 @@ TEST_F(ZoneEffectInGame, ADepositPlaysTheSphereToTheNewRadiusAndTheLightEndsLarg
   Frames(0.5f);  // the light's own 0.35 s catch-up
   EXPECT_GT(base->CurrentRadius(), before);
   EXPECT_NEAR(base->CurrentRadius(), target, 1e-3f);
+}
+
+TEST_F(ZoneEffectInGame, TheHeroStandsOnTheGroundOverItsShadow) {
+  auto* player = dynamic_cast<Player*>(hero);
+  ASSERT_NE(player, nullptr);
+  Tool* tool = player->tool.Get();
+  ASSERT_NE(tool, nullptr);
+  engine::GameObject* model = tool->umt.Get();
+  engine::GameObject* shadow = tool->shadow.Get();
+  ASSERT_TRUE(model && shadow) << "the hero shows its model and its shadow";
+  auto* renderer = model->GetComponentInChildren<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  const float ground = hero->Position().y;
+  Frames(1.0f);  // the model eases into the idle motion
+  for (int i = 0; i < 4; ++i) {  // across the idle motion's bob
+    Frames(0.25f);
+    // A model stands on its feet at its origin.
+    const glm::vec3 at = renderer->GetTransform().Position();
+    EXPECT_NEAR(at.y, ground, 0.1f) << "the feet meet the ground";
+    const glm::vec3 under = shadow->GetTransform().Position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - under.x, at.z - under.z)), 0.5f) << "the shadow lies under the hero";
+  }
 }
 
 }  // namespace
