@@ -131,6 +131,16 @@ void GiveEarlierRooms(SaveData& save, const GameData& data, int level) {
     if (!copy) break;
     rooms.push_back(std::make_shared<RoomData>(std::move(*copy)));
   }
+  // ...and the hero arrives with the age's first tool, as it would from the age before: a hero
+  // below it would carry nothing there.
+  const auto row = static_cast<std::size_t>(level - 1);
+  if (level < 1 || row >= data.houseDatabase.datas.size()) return;
+  const ToolType first = data.houseDatabase.datas[row].minToolType;
+  if (save.playerData) {
+    save.playerData->toolType = std::max(save.playerData->toolType, first);
+    save.playerData->maxTool = std::max(save.playerData->maxTool, first);
+  }
+  save.houseData->maxToolTypeUnlocked = std::max(save.houseData->maxToolTypeUnlocked, first);
 }
 
 constexpr const char* kLoadingScreenKey = "UI/LoadingScreen";
