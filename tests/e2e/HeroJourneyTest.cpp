@@ -20,6 +20,7 @@
 #include "game/world/World.h"
 #include "game/world/ZoneChecker.h"
 #include "support/TempFolder.h"
+#include "support/TestHost.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -57,11 +58,7 @@ class HeroJourney : public ::testing::Test {
   HeroJoystick* windowStick = nullptr;
 
   void SetUp() override {
-    LevelManager::CinematicLevel = false;
-    LevelManager::currentWorldSaveData.reset();
-    GameHost::Options options;
-    options.dataDir = folder.Path();
-    options.memoryPreferences = true;
+    GameHost::Options options = FreshHostOptions(folder.Path());
     options.level = 1;
     options.beforeBoot = [this](engine::Scene& scene) { input = &scene.AddSystem<engine::InputSystem>(); };
     std::vector<std::string> errors;

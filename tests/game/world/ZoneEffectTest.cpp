@@ -22,6 +22,7 @@
 #include "game/world/Room.h"
 #include "game/world/World.h"
 #include "support/TempFolder.h"
+#include "support/TestHost.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -38,11 +39,7 @@ class ZoneEffectInGame : public ::testing::Test {
   Unit* hero = nullptr;
 
   void SetUp() override {
-    LevelManager::CinematicLevel = false;
-    LevelManager::currentWorldSaveData.reset();
-    GameHost::Options options;
-    options.dataDir = folder.Path();
-    options.memoryPreferences = true;
+    GameHost::Options options = FreshHostOptions(folder.Path());
     options.level = 1;
     std::vector<std::string> errors;
     host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
