@@ -2,11 +2,27 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "game/foundation/SFX.h"
 #include "game/foundation/SFXGROUP.h"
+
+// A rise (or, negative, a hollow) of an age's ground: a smooth mound of `radius` around `center`
+// (x, z), adding `rise` to the height map's value at its middle.
+struct GroundBump {
+  glm::vec2 center{0.0f, 0.0f};
+  float radius{10.0f};
+  float rise{0.0f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("center", center);
+    v("radius", radius);
+    v("rise", rise);
+  }
+};
 
 // The look and sound of one age's world: its name and year, ground and water, zone edge colours
 // and the sounds its resources make.
@@ -20,6 +36,8 @@ struct LevelVisualData {
   std::string inTextureAssetReference{};
   std::string outTextureAssetReference{};
   std::string heightMapTextureAssetReference{};
+  /// The age's relief: the mounds and hollows laid over the island's dome.
+  std::vector<GroundBump> groundBumps{};
   float maxIslandDepth{1.0f};
   float waterDepth{0.0f};
   glm::vec2 tiling{1.0f, 1.0f};
@@ -54,6 +72,7 @@ struct LevelVisualData {
     v("inTextureAssetReference", inTextureAssetReference);
     v("outTextureAssetReference", outTextureAssetReference);
     v("heightMapTextureAssetReference", heightMapTextureAssetReference);
+    v("groundBumps", groundBumps);
     v("maxIslandDepth", maxIslandDepth);
     v("waterDepth", waterDepth);
     v("tiling", tiling);

@@ -123,9 +123,9 @@ void EnvironmentCustomizer::SetUp(const LevelVisualData& visualData) {
     groundMaterial->SetColor("_EdgeColor", visualData.normalColors);
     groundMaterial->SetFloat("_EdgePower", visualData.normalEdge);
   }
-  // The ages' own height maps are not loaded by key yet: every age stands on the same dome,
-  // shaped with its own depth, radius and shore.
-  SetHeightMap(HeightMap::Dome(kDomeSize));
+  // Each age's ground: the island's dome with the age's own mounds and hollows, shaped with its
+  // depth, radius and shore.
+  SetHeightMap(HeightMap::Dome(kDomeSize, visualData.groundBumps));
 }
 
 IslandShape EnvironmentCustomizer::Shape() const {

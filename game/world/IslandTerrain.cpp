@@ -24,16 +24,24 @@ HeightMap HeightMap::FromBitmap(const engine::Bitmap& bitmap) {
   return HeightMap(w, h, std::move(red));
 }
 
-HeightMap HeightMap::Dome(int size) {
+HeightMap HeightMap::Dome(int size, const std::vector<GroundBump>& bumps) {
   size = std::max(size, 1);
+  const float n = static_cast<float>(size);
   std::vector<float> red;
   red.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int row = 0; row < size; ++row)
     for (int column = 0; column < size; ++column) {
-      const float x = (static_cast<float>(column) + 0.5f) / static_cast<float>(size) * 100.0f - 50.0f;
-      const float z = (static_cast<float>(row) + 0.5f) / static_cast<float>(size) * 100.0f - 50.0f;
+      // The ground point `Sample` reads this pixel for (it mirrors both axes).
+      const float x = (n - 0.5f - static_cast<float>(column)) / n * 100.0f - 50.0f;
+      const float z = 50.0f - (static_cast<float>(row) + 1.5f) / n * 100.0f;
       const float t = std::min((x * x + z * z) / 2500.0f, 1.0f);
-      red.push_back(1.0f - 0.3f * t);
+      float value = 1.0f - 0.3f * t;
+      for (const GroundBump& bump : bumps) {
+        const float d = glm::length(glm::vec2(x, z) - bump.center);
+        if (bump.radius > 0.0f && d < bump.radius)
+          value += bump.rise * 0.5f * (1.0f + std::cos(3.14159265f * d / bump.radius));
+      }
+      red.push_back(std::clamp(value, 0.0f, 1.0f));
     }
   return HeightMap(size, size, std::move(red));
 }

@@ -10,6 +10,7 @@
 
 #include "engine/physics/HeightField.h"
 #include "engine/render/Mesh.h"
+#include "game/foundation/LevelVisualData.h"
 
 namespace engine {
 class Bitmap;
@@ -25,9 +26,9 @@ class HeightMap {
   /// From an image whose rows run from the top.
   static HeightMap FromBitmap(const engine::Bitmap& bitmap);
   /// A gentle dome of `size` × `size`: full height at the centre, 0.7 at the distance of 50 and
-  /// beyond, so an island sunk by its depth stays above a sea at more than 0.3 of that depth; the
-  /// ground of an age whose own map is not available.
-  static HeightMap Dome(int size);
+  /// beyond, so an island sunk by its depth stays above a sea at more than 0.3 of that depth;
+  /// the age's mounds and hollows are laid over it (values kept within 0 … 1).
+  static HeightMap Dome(int size, const std::vector<GroundBump>& bumps = {});
 
   int Width() const { return width_; }
   int Height() const { return height_; }

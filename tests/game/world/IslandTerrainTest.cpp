@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Bitmap.h"
+#include "game/foundation/GameData.h"
 #include "game/ui/EnvironmentCustomizer.h"
 
 namespace {
@@ -48,6 +49,42 @@ TEST(IslandHeightMap, ABitmapIsReadWithItsBottomRowFirst) {
   EXPECT_EQ(field.Height(), 3);
   EXPECT_FLOAT_EQ(field.At(1, 0), 1.0f);
   EXPECT_FLOAT_EQ(field.At(0, 0), 0.0f);
+}
+
+TEST(IslandHeightMap, AMoundRaisesAndAHollowSinksTheGroundWhereTheyAreLaid) {
+  const HeightMap flat = HeightMap::Dome(64);
+  const HeightMap shaped = HeightMap::Dome(64, {GroundBump{{-30.0f, 28.0f}, 10.0f, 0.15f}, GroundBump{{25.0f, -10.0f}, 8.0f, -0.2f}});
+  EXPECT_GT(shaped.Sample(-30.0f, 28.0f), flat.Sample(-30.0f, 28.0f) + 0.1f);
+  EXPECT_LT(shaped.Sample(25.0f, -10.0f), flat.Sample(25.0f, -10.0f) - 0.15f);
+  // Elsewhere the dome, also at the points a lookup with a mirrored axis would have shaped.
+  for (const glm::vec2 p : {glm::vec2(0.0f, 0.0f), glm::vec2(30.0f, 28.0f), glm::vec2(-30.0f, -28.0f), glm::vec2(30.0f, -28.0f),
+                            glm::vec2(-25.0f, -10.0f), glm::vec2(25.0f, 10.0f)})
+    EXPECT_FLOAT_EQ(shaped.Sample(p.x, p.y), flat.Sample(p.x, p.y)) << p.x << ", " << p.y;
+}
+
+// Every shipped age has its own relief, and all of its land stands above its sea.
+TEST(IslandHeightMap, EveryAgesReliefKeepsItsLandAboveTheSea) {
+  GameDataLoad load = GameData::LoadFrom(GameData::DefaultContentDir());
+  ASSERT_TRUE(load.Ok()) << (load.errors.empty() ? "" : load.errors.front());
+  std::vector<std::vector<float>> reliefs;
+  for (const LevelData& level : load.data->levels) {
+    const LevelVisualData& look = level.visualData;
+    EXPECT_FALSE(look.groundBumps.empty()) << look.ageName;
+    const IslandGround ground(HeightMap::Dome(EnvironmentCustomizer::kDomeSize, look.groundBumps),
+                              IslandShape{look.maxIslandDepth, look.radius, look.waterDepth, look.shoreDistance});
+    std::vector<float> relief;
+    // Land: inside the rim, where the ground turns into shore.
+    const float land = look.radius - 3.0f;
+    for (float x = -land; x <= land; x += 2.0f)
+      for (float z = -land; z <= land; z += 2.0f) {
+        if (x * x + z * z >= land * land) continue;
+        const float y = ground.HeightAt(x, z);
+        relief.push_back(y);
+        EXPECT_GT(y, -look.waterDepth) << look.ageName << " at " << x << ", " << z;
+      }
+    for (const auto& earlier : reliefs) EXPECT_NE(earlier, relief) << look.ageName << " repeats an earlier age's ground";
+    reliefs.push_back(std::move(relief));
+  }
 }
 
 TEST(IslandShapeTest, TheCentreSinksByTheMapAndTheRimBecomesShoreAtWaterLevel) {
