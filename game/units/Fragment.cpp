@@ -17,10 +17,6 @@
 #include "game/world/Unit.h"
 
 namespace {
-// Share of the speed kept at each bounce, and the speed below which the fragment rests.
-constexpr float kBounce = 0.35f;
-constexpr float kGroundFriction = 0.6f;
-constexpr float kRestSpeed = 1.0f;
 // Meta fragments stay up longer, so the gem is seen before it flies to the bag.
 constexpr float kMetaCollectDelay = 1.0f;
 constexpr float kCollectDelayMin = 0.6f;
@@ -52,7 +48,6 @@ void Fragment::Throw(FragmentType fragmentType, Unit* target, int layer, const g
   target_ = target ? engine::Handle<Unit>(*target) : engine::Handle<Unit>();
   targetSerial_ = target ? target->BindingSerial() : 0;
   layer_ = layer;
-  velocity_ = velocity;
   angularVelocity_ = angularVelocity;
   inFlight_ = false;  // an earlier entry of this clone leaves the list below
   std::erase_if(inAir_, [](const engine::Handle<Fragment>& f) {
@@ -61,15 +56,15 @@ void Fragment::Throw(FragmentType fragmentType, Unit* target, int layer, const g
   });
   inAir_.push_back(engine::Handle<Fragment>(this));
   inFlight_ = true;
-  landed_ = false;
 
   engine::Transform& t = GetTransform();
   t.SetPosition(position);
-  position_ = position;
   t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   t.SetLocalScale(glm::vec3(1.0f));
   if (engine::GameObject* shadow = blob.Get()) shadow->SetActive(layer == kLayer);
   FollowGround(position, engine::PhysicsWorld::Of(GetScene()).GroundHeight(position.x, position.z));
+  // Spun on the model only, so the body (and the shadow under it) never turns.
+  if (engine::BallisticBody* b = body.Get()) b->Throw(velocity, glm::vec3(0.0f));
 
   const engine::Handle<Fragment> self(this);
   engine::CancelAction cancel = PoolManager::SpawnAsync(ModelPool(fragmentType), &Owner(), [self](engine::GameObject* clone) {
@@ -139,7 +134,7 @@ void Fragment::HandOver() {
   const int value = Value;
   Value = 0;
   if (value <= 0) return;
-  const glm::vec3 from = position_;
+  const glm::vec3 from = GetTransform().Position();
   if (fragmentType_ == FragmentType::FragmentMeta) {
     if (ResourceFlights* flights = Flights())
       flights->CollectMeta(from, 1, value, ResourceFlights::Cam::Game, flights->fragmentMotionData, true, nullptr);
@@ -189,34 +184,22 @@ void Fragment::OnDespawn() {
     PoolManager::Despawn(ModelPool(fragmentType_), *object);
   }
   model.Reset();
+  if (engine::BallisticBody* b = body.Get()) b->isKinematic = true;
   PoolManager::Despawn(Pool::Fragment, Owner());
 }
 
 void Fragment::FixedUpdate() {
-  // A resting fragment (and its shadow) stays where it lies until it is collected.
-  if (!inFlight_ || landed_) return;
-  engine::Transform& t = GetTransform();
-  glm::vec3& p = position_;
-  const float dt = GetTime().FixedDeltaTime();
-  velocity_.y -= kGravity * dt;
-  p += velocity_ * dt;
-  const float ground = engine::PhysicsWorld::Of(GetScene()).GroundHeight(p.x, p.z);
-  if (p.y <= ground) {
-    p.y = ground;
-    velocity_ = {velocity_.x * kGroundFriction, -velocity_.y * kBounce, velocity_.z * kGroundFriction};
-    if (std::abs(velocity_.y) < kRestSpeed) {
-      landed_ = true;
-      velocity_ = glm::vec3(0.0f);
-      angularVelocity_ = glm::vec3(0.0f);
-    }
-  }
-  t.SetPosition(p);
+  // The body carries the throw; a resting fragment (and its shadow) stays where it lies until
+  // it is collected.
+  engine::BallisticBody* b = body.Get();
+  if (!inFlight_ || !b || b->IsResting()) return;
+  const glm::vec3 p = GetTransform().Position();
   if (engine::GameObject* object = model.Get()) {
     engine::Transform& m = object->GetTransform();
-    const glm::vec3 spin = angularVelocity_ * dt;  // radians this step
+    const glm::vec3 spin = angularVelocity_ * GetTime().FixedDeltaTime();  // radians this step
     m.SetLocalRotation(glm::normalize(glm::quat(spin) * m.LocalRotation()));
   }
-  FollowGround(p, ground);
+  FollowGround(p, engine::PhysicsWorld::Of(GetScene()).GroundHeight(p.x, p.z));
 }
 
 void Fragment::FollowGround(const glm::vec3& position, float ground) {

@@ -17,6 +17,7 @@
 #include "engine/pool/CancelAction.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/Layer.h"
+#include "engine/physics/BallisticBody.h"
 #include "game/units/FragmentType.h"
 
 class Unit;
@@ -27,9 +28,15 @@ class Fragment : public engine::Component {
   static constexpr int kLayer = LayerIndex(Layer::Fragment);
   /// Gravity of the throw, units per second squared.
   static constexpr float kGravity = 25.0f;
+  /// Share of the downward speed a bounce keeps, and the ground-plane speed lost per second
+  /// on the ground.
+  static constexpr float kBounce = 0.35f;
+  static constexpr float kGroundFriction = 24.0f;
 
   /// The ground shadow (authored on the template).
   engine::PartHandle<engine::GameObject> blob;
+  /// Carries the throw: gravity, bounces on the ground and rest (authored on the template).
+  engine::PartHandle<engine::BallisticBody> body;
   /// The spawned model of the fragment type, or none while it loads.
   engine::Handle<engine::GameObject> model;
   /// What the fragment pays when it is collected; 0 for a purely visual burst.
@@ -57,7 +64,6 @@ class Fragment : public engine::Component {
   FragmentType GetFragmentType() const { return fragmentType_; }
   /// True from Throw until the value was handed over.
   bool InFlight() const { return inFlight_; }
-  glm::vec3 Velocity() const { return velocity_; }
   /// The receiver, when it still stands for the record it had at the throw.
   Unit* Target() const;
 
@@ -77,12 +83,9 @@ class Fragment : public engine::Component {
   engine::Handle<Unit> target_;
   std::uint64_t targetSerial_ = 0;
   int layer_ = kLayer;
-  /// Where the throw has carried it (the transform's world position, kept to spare recomputing it).
-  glm::vec3 position_{0.0f};
-  glm::vec3 velocity_{0.0f};
+  /// The model's spin in the air (the fragment itself is never turned, so its shadow stays flat).
   glm::vec3 angularVelocity_{0.0f};
   bool inFlight_ = false;
-  bool landed_ = false;
   engine::CancelAction onCancelAsyncSpawn_;
   engine::TweenHandle collectTimer_;
   engine::TweenHandle shrinkTween_;

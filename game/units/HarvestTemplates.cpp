@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/CircleCollider.h"
 #include "game/foundation/Pool.h"
+#include "engine/physics/BallisticBody.h"
 #include "game/units/Fragment.h"
 #include "game/units/Resource.h"
 
@@ -39,6 +40,11 @@ void BuildFragment(engine::GameObject& root) {
   engine::GameObject& blob = Child(root, "Blob");
   blob.SetLayer(Fragment::kLayer);
   fragment.blob = blob;
+  engine::BallisticBody& body = root.AddComponent<engine::BallisticBody>();
+  body.gravityScale = Fragment::kGravity / 9.81f;
+  body.restitution = Fragment::kBounce;
+  body.groundFriction = Fragment::kGroundFriction;
+  fragment.body = body;
 }
 
 }  // namespace
