@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchScene.h"
 #include "engine/Scene.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/pool/TemplateRegistry.h"
@@ -34,36 +35,21 @@ class Endless : public Fillable {
   void OnTransaction(Unit*, int, bool, bool) override {}
 };
 
-struct FlightWorld {
-  engine::TemplateRegistry registry;
-  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-  engine::Scene scene{5, clock};
-  GameData data;
+struct FlightWorld : BenchScene {
   World* world = nullptr;
   ResourceFlights* flights = nullptr;
 
-  explicit FlightWorld(int units) {
-    scene.AddSystem<engine::AssetLoader>(registry, 1);
-    PoolManager& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
-    pools.poolDatas.resize(PoolCount);
-    auto author = [&](Pool key, engine::Template::Factory factory) {
-      const std::string asset = "bench/" + std::string(PoolName(key));
-      registry.RegisterTemplate(asset, std::string(PoolName(key)), std::move(factory));
-      pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference = asset;
-    };
-    author(Pool::Image, [](engine::GameObject& r) {
+  explicit FlightWorld(int units) : BenchScene(5) {
+    Author(Pool::Image, [](engine::GameObject& r) {
       r.AddComponent<engine::RectTransform>();
       r.AddComponent<engine::Image>();
     });
     // A pool holds at most 999 live clones, so the crowd is spread over several kinds.
     for (Pool key : {Pool::Enemy, Pool::Creature, Pool::Pickable, Pool::Effigy, Pool::Room, Pool::Minion})
-      author(key, [](engine::GameObject& r) { r.AddComponent<Endless>(); });
-    PoolManager::THIS = &pools;
-    data.unitRules.resize(EnumCount<UnitType>());
+      Author(key, [](engine::GameObject& r) { r.AddComponent<Endless>(); });
     data.unitRules[static_cast<int>(UnitType::Minion)].canDoTransactionWith = {UnitType::Room};
     // A chunk of 20 (ten icons) every 0.28 s per carrier keeps about 500 icons in the air.
     data.deploySettings.deployDuration = 14.0f;
-    SSingleton<GameData>::THIS = &data;
 
     engine::GameObject& canvas = scene.CreateObject("Overlay");
     canvas.AddComponent<engine::RectTransform>();

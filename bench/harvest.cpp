@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchScene.h"
 #include "engine/Scene.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/pool/TemplateRegistry.h"
@@ -34,14 +35,10 @@ class Bottomless : public Fillable {
   void OnTransaction(Unit*, int, bool, bool) override {}
 };
 
-struct HarvestWorld {
+struct HarvestWorld : BenchScene {
   static constexpr int kHitsPerFrame = 1;
   static constexpr float kDamage = 3.0f;
 
-  engine::TemplateRegistry registry;
-  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-  engine::Scene scene{9, clock};
-  GameData data;
   SaveManagerCore saves;
   World* world = nullptr;
   Bottomless* hero = nullptr;
@@ -49,28 +46,17 @@ struct HarvestWorld {
   std::size_t next = 0;
   int frame = 0;
 
-  explicit HarvestWorld(int count) {
-    scene.AddSystem<engine::AssetLoader>(registry, 1);
-    PoolManager& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
-    pools.poolDatas.resize(PoolCount);
+  explicit HarvestWorld(int count) : BenchScene(9) {
     RegisterHarvestTemplates(registry, "Unit/");
     for (Pool key : {Pool::Resource, Pool::Fragment})
       pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference = "Unit/" + std::string(PoolName(key));
-    for (Pool key : {Pool::Resource1, Pool::Fragment0, Pool::FragmentMeta}) {
-      const std::string asset = "bench/" + std::string(PoolName(key));
-      registry.RegisterTemplate(asset, std::string(PoolName(key)), [](engine::GameObject& root) {
-        root.AddComponent<UnitModel>();
-      });
-      pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference = asset;
-    }
-    PoolManager::THIS = &pools;
+    for (Pool key : {Pool::Resource1, Pool::Fragment0, Pool::FragmentMeta})
+      Author(key, [](engine::GameObject& root) { root.AddComponent<UnitModel>(); });
 
-    data.unitRules.resize(EnumCount<UnitType>());
     data.resourceDatabase.datas.resize(EnumCount<ResourceType>());
     data.resourceDatabase.datas[0].capacity = 19;
     data.toolDatabase.datas.resize(EnumCount<ToolType>());
     data.levels.resize(1);
-    SSingleton<GameData>::THIS = &data;
     SSingleton<VisualData>::THIS = &data.gameVisualData;
     saves.SaveData = std::make_shared<SaveData>();
     saves.SaveData->globalPlayerData = std::make_shared<MetaGlobalPlayerData>();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchScene.h"
 #include "engine/Scene.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/pool/TemplateRegistry.h"
@@ -48,30 +49,17 @@ class BenchUnit : public Fillable {
   }
 };
 
-struct BenchWorld {
-  engine::TemplateRegistry registry;
-  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-  engine::Scene scene{3, clock};
-  GameData data;
+struct BenchWorld : BenchScene {
   World* world = nullptr;
   BenchUnit* hero = nullptr;
   std::vector<BenchUnit*> carriers;
 
-  explicit BenchWorld(int units) {
-    scene.AddSystem<engine::AssetLoader>(registry, 1);
-    PoolManager& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
-    pools.poolDatas.resize(PoolCount);
+  explicit BenchWorld(int units) : BenchScene(3) {
     // A pool holds at most 999 live clones, so the crowd is spread over several unit kinds.
     for (Pool key : {Pool::Resource, Pool::Enemy, Pool::Creature, Pool::Pickable, Pool::Effigy, Pool::Room,
-                     Pool::Minion}) {
-      const std::string asset = "bench/" + std::string(PoolName(key));
-      registry.RegisterTemplate(asset, std::string(PoolName(key)), [](engine::GameObject& r) { r.AddComponent<BenchUnit>(); });
-      pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference = asset;
-    }
-    PoolManager::THIS = &pools;
-    data.unitRules.resize(EnumCount<UnitType>());
+                     Pool::Minion})
+      Author(key, [](engine::GameObject& r) { r.AddComponent<BenchUnit>(); });
     data.unitRules[static_cast<int>(UnitType::Minion)].canDoTransactionWith = {UnitType::Room};
-    SSingleton<GameData>::THIS = &data;
     world = &scene.CreateObject("World").AddComponent<World>();
     World::THIS = world;
     world->unitParent = scene.CreateObject("Units").GetHandle();
