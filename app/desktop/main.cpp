@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
       }
     };
     std::vector<std::string> errors;
-    host = GameHost::Create(hostOptions, engine::Services::Null(), clock ? clock : std::make_shared<engine::SystemClock>(),
+    host = GameHost::Create(hostOptions, GameHost::DesktopServices, clock ? clock : std::make_shared<engine::SystemClock>(),
                             errors);
     if (!host) {
       for (const std::string& error : errors) std::cerr << "ageforge: " << error << "\n";

@@ -1,4 +1,5 @@
-// ageforge-sim: the game with null backends, stepped at a fixed frame time as fast as the
+// ageforge-sim: the game with null render and audio backends on the desktop services (remote
+// values and analytics files in the data folder), stepped at a fixed frame time as fast as the
 // machine allows.
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   hostOptions.level = options.level;
   hostOptions.lang = options.lang;
   std::vector<std::string> errors;
-  auto host = GameHost::Create(hostOptions, engine::Services::Null(), clock, errors);
+  auto host = GameHost::Create(hostOptions, GameHost::DesktopServices, clock, errors);
   if (!host) {
     for (const std::string& error : errors) std::cerr << "ageforge-sim: " << error << "\n";
     // A level that is not authored is a bad value; anything else (content, data folder) stops the game.

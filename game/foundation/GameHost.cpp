@@ -188,7 +188,19 @@ GameHost::~GameHost() {
   if (services_.publisher && &DVR::Store() == &services_.publisher->RemoteConfig()) DVR::UseStore(nullptr);
 }
 
+engine::Services GameHost::DesktopServices(const engine::DataFolder& folder, std::shared_ptr<const engine::Clock> clock) {
+  return engine::Services::Desktop(folder, std::move(clock), AppVersion());
+}
+
 std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Services services,
+                                           std::shared_ptr<engine::Clock> clock, std::vector<std::string>& errors) {
+  // Made already: handed over as they are (the maker runs before this call returns).
+  return Create(
+      options, [&services](const engine::DataFolder&, std::shared_ptr<const engine::Clock>) { return std::move(services); },
+      std::move(clock), errors);
+}
+
+std::unique_ptr<GameHost> GameHost::Create(const Options& options, const ServicesMaker& makeServices,
                                            std::shared_ptr<engine::Clock> clock, std::vector<std::string>& errors) {
   if (!clock) clock = std::make_shared<engine::SystemClock>();
   engine::DataFolder folder = engine::DataFolder::FromOption(options.dataDir);
@@ -224,6 +236,7 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, engine::Servi
     preferences = std::make_unique<engine::MemoryPreferences>();
   else
     preferences = std::make_unique<engine::FilePreferences>(folder.Root() / "preferences.json", *clock);
+  engine::Services services = makeServices ? makeServices(folder, clock) : engine::Services::Null();
   auto host = Build(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
                     std::move(clock), options.seed, contentDir, options.beforeBoot);
   if (options.level && host->saves_->SaveData) {
@@ -269,9 +282,13 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   return host;
 }
 
-void GameHost::AddCamera(engine::GameObject& rig) {
+Shaker& GameHost::AddCamera(engine::GameObject& rig) {
   engine::Scene& scene = *scene_;
-  engine::GameObject& object = scene.CreateObject("Main Camera", &rig);
+  // The shaken child sits between the rig and the camera: the follower moves the rig, a shake
+  // offsets the child, and the camera rides on both.
+  engine::GameObject& shaken = scene.CreateObject("Shaker", &rig);
+  Shaker& shaker = shaken.AddComponent<Shaker>();
+  engine::GameObject& object = scene.CreateObject("Main Camera", &shaken);
   object.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
   engine::Camera& camera = object.AddComponent<engine::Camera>();
   camera.SetClearColor(kSkyColour);
@@ -281,6 +298,7 @@ void GameHost::AddCamera(engine::GameObject& rig) {
   engine::GameObject& sun = scene.CreateObject("Sun");
   sun.GetTransform().SetEulerAngles({55.0f, -35.0f, 0.0f});
   sun.AddComponent<engine::DirectionalLight>();
+  return shaker;
 }
 
 void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
@@ -328,7 +346,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   Follower& follower = scene.CreateObject("Follower", &camera.Owner()).AddComponent<Follower>();
   follower.offset = follower.lockOffset = kRigOffset;
   camera.camFollower = &follower;
-  AddCamera(follower.Owner());
+  camera.camShaker = &AddCamera(follower.Owner());
   camera.gameCamera = camera_->GetComponent<engine::Camera>();
   camera.gameCameraTransform = camera_->GetHandle();
   manager.cameraManager = &camera;

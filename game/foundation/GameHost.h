@@ -3,7 +3,7 @@
 // authored data, the preferences and saves in the data folder, the platform services, and the one
 // scene with its managers, booted in the order the game manager defines.
 //
-//   auto host = GameHost::Create(options, engine::Services::Null(), clock, errors);
+//   auto host = GameHost::Create(options, GameHost::DesktopServices, clock, errors);
 //   if (!host) { print errors; exit }
 //   while (playing) host->GetScene().Frame(dt);
 #include <filesystem>
@@ -26,6 +26,7 @@ class ModelLibrary;
 
 class GameData;
 class GameManager;
+class Shaker;
 class SaveManagerCore;
 
 class GameHost {
@@ -33,6 +34,9 @@ class GameHost {
   /// Called once the scene's objects exist and before the game boots, so a program adds what only
   /// it has (a window's input, interface and render systems) to the scene the game runs in.
   using SceneHook = std::function<void(engine::Scene& scene)>;
+  /// Makes the platform services once the data folder is known, since their files live in it.
+  using ServicesMaker =
+      std::function<engine::Services(const engine::DataFolder& folder, std::shared_ptr<const engine::Clock> clock)>;
 
   struct Options {
     /// Saves, preferences and service logs; empty for the default data folder.
@@ -54,8 +58,15 @@ class GameHost {
   /// Loads the content, prepares the data folder, builds the scene and boots it. On a problem that
   /// must stop the game (content that does not load, a data folder that cannot be made, a level
   /// that is not authored) returns null with one line per problem in `errors`.
+  static std::unique_ptr<GameHost> Create(const Options& options, const ServicesMaker& makeServices,
+                                          std::shared_ptr<engine::Clock> clock, std::vector<std::string>& errors);
+  /// The same with services made beforehand (test doubles, the null services).
   static std::unique_ptr<GameHost> Create(const Options& options, engine::Services services,
                                           std::shared_ptr<engine::Clock> clock, std::vector<std::string>& errors);
+  /// The services both programs run on: remote values from `remote_config.json` in the data
+  /// folder (read again whenever it changes), analytics appended to `analytics.jsonl` and
+  /// `game_analytics.jsonl` there, and HTTP over the network.
+  static engine::Services DesktopServices(const engine::DataFolder& folder, std::shared_ptr<const engine::Clock> clock);
   /// Builds and boots the game from parts made by the caller (tests: a small table, preferences in
   /// memory, test doubles). `folder` must exist.
   static std::unique_ptr<GameHost> Assemble(engine::DataFolder folder, std::unique_ptr<GameData> data,
@@ -93,7 +104,8 @@ class GameHost {
                                          const std::filesystem::path& contentDir, const SceneHook& beforeBoot);
   void BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
                   const SceneHook& beforeBoot);
-  void AddCamera(engine::GameObject& rig);
+  /// The camera on its shaken child of `rig`; returns the shaker.
+  Shaker& AddCamera(engine::GameObject& rig);
 
   engine::DataFolder folder_;
   engine::Services services_;

@@ -1,0 +1,137 @@
+// The game as both programs assemble it: GameHost::Create on the desktop services over a data
+// folder of its own, the first age loaded. Each test checks one of the systems the programs must
+// create and use, through what a player meets in play.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "game/foundation/CameraManager.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameHost.h"
+#include "game/foundation/GameManager.h"
+#include "game/units/ICharacterLinks.h"
+#include "game/units/Player.h"
+#include "game/units/Resource.h"
+#include "game/world/LevelManager.h"
+#include "game/world/Room.h"
+#include "game/world/World.h"
+#include "support/TempFolder.h"
+#include "support/TestHost.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+}
+
+class AssembledGame : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  engine::ScopedLogCapture logs;
+  TempFolder folder;
+  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+  std::unique_ptr<GameHost> host;
+  Player* hero = nullptr;
+
+  /// Boots the age on whatever the data folder holds.
+  void Boot(int level = 1) {
+    GameHost::Options options = FreshHostOptions(folder.Path());
+    options.level = level;
+    std::vector<std::string> errors;
+    host = GameHost::Create(options, GameHost::DesktopServices, clock, errors);
+    ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(FramesUntil(10.0f, [&] {
+      World* world = World::THIS;
+      hero = world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
+      return hero && hero->IsAlive && !world->rooms.empty();
+    })) << "the age loads with its hero and its base room\n"
+        << logs.Text();
+  }
+
+  /// One frame of the window: the device clock moves with the game.
+  void Frame() {
+    clock->Advance(kFrame);
+    host->GetScene().Frame(kFrame);
+  }
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kFrame) Frame();
+  }
+  bool FramesUntil(float seconds, const std::function<bool()>& done) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  Room& Base() { return *dynamic_cast<Room*>(World::THIS->rooms.front()); }
+};
+
+TEST_F(AssembledGame, RemoteValuesComeFromTheDataFolderAndFollowItsChangesWhileAnalyticsGoToItsFiles) {
+  WriteText(folder / "remote_config.json", R"({"F_ECONOMY_MULTIPLIER_AGE_1": 2})");
+  Boot();
+  // What the base room asks for the next tool is what the player must carry there.
+  const auto next = static_cast<std::size_t>(ICharacterLinks::Get().MaxToolTypeUnlocked());
+  const int authored = host->Data().toolDatabase.datas.at(next).Required(1.0f);
+  EXPECT_FLOAT_EQ(GameManager::CurrentRoomEconomyMultiplier(), 2.0f);
+  EXPECT_EQ(Base().TotalMax(), authored * 2) << "the room asks twice the authored amount";
+
+  WriteText(folder / "remote_config.json", R"({"F_ECONOMY_MULTIPLIER_AGE_1": 3})");
+  ASSERT_TRUE(FramesUntil(3.0f, [] { return GameManager::CurrentRoomEconomyMultiplier() == 3.0f; }))
+      << "a changed file is read again while the game runs";
+  EXPECT_EQ(Base().TotalMax(), authored * 3);
+
+  Frames(3.0f);  // the queued level start leaves after its pauses
+  const std::string events = ReadText(folder / "analytics.jsonl");
+  EXPECT_NE(events.find("gameplay_started"), std::string::npos) << events;
+  EXPECT_NE(events.find("level_started"), std::string::npos) << events;
+  const std::string sessions = ReadText(folder / "game_analytics.jsonl");
+  EXPECT_NE(sessions.find("session_start"), std::string::npos) << sessions;
+}
+
+TEST_F(AssembledGame, ANodeBrokenOnScreenShakesTheCameraTheWorldIsDrawnWith) {
+  Boot();
+  CameraManager* cameras = CameraManager::THIS;
+  ASSERT_NE(cameras, nullptr);
+  ASSERT_NE(cameras->camShaker.Get(), nullptr) << "the camera is made with its shaker";
+  engine::GameObject& camera = host->MainCamera();
+  ASSERT_EQ(camera.Parent(), &cameras->camShaker->Owner()) << "the shaker carries the camera";
+
+  auto* node = dynamic_cast<Resource*>(World::THIS->GetClosestDominatedResource(*hero, hero->PositionXZ()));
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(FramesUntil(2.0f, [&] { return node->IsVisibleByCullSystem(); })) << "the node is on screen";
+  Frames(0.5f);
+  const glm::vec3 rest = camera.GetTransform().Position() - cameras->camFollower->GetTransform().Position();
+
+  // The hero's blows take the node's stock until it breaks.
+  float largest = 0.0f;
+  for (int blow = 0; blow < 200 && node->resourceData && !node->resourceData->ConsumedAll(); ++blow) {
+    node->OnGetHitByOtherUnit(*hero, 1000.0f, 1000.0f, node->Position());
+  }
+  ASSERT_TRUE(node->resourceData == nullptr || node->resourceData->ConsumedAll()) << "the node broke";
+  FramesUntil(0.5f, [&] {
+    const glm::vec3 offset = camera.GetTransform().Position() - cameras->camFollower->GetTransform().Position();
+    largest = std::max(largest, glm::length(offset - rest));
+    return false;
+  });
+  EXPECT_GT(largest, 1e-4f) << "the break jolts the camera off its rig";
+  Frames(2.0f);
+  const glm::vec3 settled = camera.GetTransform().Position() - cameras->camFollower->GetTransform().Position();
+  EXPECT_LT(glm::length(settled - rest), 1e-4f) << "and it settles back";
+}
+
+}  // namespace
