@@ -1,13 +1,17 @@
 #include "game/foundation/GameHost.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/AssetLoader.h"
+#include "engine/pool/SpriteAsset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ModelTemplates.h"
 #include "engine/serialization/Serializer.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "game/foundation/DVR.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
@@ -145,6 +149,49 @@ void GiveEarlierRooms(SaveData& save, const GameData& data, int level) {
 
 constexpr const char* kLoadingScreenKey = "UI/LoadingScreen";
 
+// Asset keys of the interface's drawn icons: "Sprites/<icon name>", each standing for the icon of
+// that name (the window draws it; headless, the name alone travels).
+constexpr const char* kSpritePrefix = "Sprites/";
+
+// The icon an inline tag names: "resource3" for "<icon=resource3>"; empty when there is none.
+std::string InlineIconName(const std::string& text) {
+  constexpr std::string_view kOpen = "<icon=";
+  const std::size_t start = text.find(kOpen);
+  if (start == std::string::npos) return {};
+  const std::size_t from = start + kOpen.size();
+  const std::size_t end = text.find('>', from);
+  return end == std::string::npos ? std::string() : text.substr(from, end - from);
+}
+
+// Every icon recipe of the content's sprites becomes a sprite asset the asset manager can load.
+std::vector<std::string> RegisterSpriteAssets(engine::TemplateRegistry& templates, const std::filesystem::path& directory) {
+  engine::SpriteLibrary library;
+  // The window reports bad recipes when it draws them; here only the names are wanted.
+  library.LoadDirectory(directory.string());
+  std::vector<std::string> names = library.Names();
+  for (const std::string& name : names) {
+    const std::string key = kSpritePrefix + name;
+    templates.RegisterAsset(key, [key, name]() -> std::shared_ptr<engine::Asset> {
+      return std::make_shared<engine::SpriteAsset>(key, name);
+    });
+  }
+  return names;
+}
+
+// The asset manager's resource sprites, one per age: the icon the age's amounts are written with
+// (the visual data's inline icon of that age), so the counters, the texts and the flights agree.
+void ListResourceSprites(AssetManager& assets, const GameData& data, const std::vector<std::string>& icons) {
+  assets.resourceImages.clear();
+  for (const std::string& insert : data.gameVisualData.globalResourceIconInsers) {
+    const std::string name = InlineIconName(insert);
+    if (std::find(icons.begin(), icons.end(), name) == icons.end()) {
+      engine::Log::Error("assets: the age icon '", insert, "' names no sprite of the content");
+      break;  // the ages after it would take the wrong places
+    }
+    assets.resourceImages.emplace_back(kSpritePrefix + name);
+  }
+}
+
 // Sounds and effects are registered for the asset loader and their manager is configured; bad
 // content leaves that manager empty (silent, or without effects) and the game still plays.
 template <class Manager>
@@ -272,6 +319,7 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   RegisterUnitTemplates(host->templates_, kUnitPrefix);
   RegisterHarvestTemplates(host->templates_, kUnitPrefix);
   RegisterUiTemplates(host->templates_, kModelPrefix);
+  if (!contentDir.empty()) host->spriteNames_ = RegisterSpriteAssets(host->templates_, contentDir / "sprites");
   LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);
   host->data_ = std::move(data);
   host->preferences_ = std::move(preferences);
@@ -321,6 +369,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   manager.levelManagerBase = &AddManager<LevelManager>(scene, root, "LevelManager");
   AssetManager& assets = AddManager<AssetManager>(scene, root, "AssetManager");
   assets.loadingScreen.assetReference = kLoadingScreenKey;
+  if (!spriteNames_.empty()) ListResourceSprites(assets, *data_, spriteNames_);
   manager.assetManager = &assets;
   manager.onboardingManager = &AddManager<OnboardingManager>(scene, root, "OnboardingManager");
   AudioManager& audio = AddManager<AudioManager>(scene, root, "AudioManager");

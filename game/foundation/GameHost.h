@@ -115,6 +115,7 @@ class GameHost {
   std::unique_ptr<SaveManagerCore> saves_;
   engine::TemplateRegistry templates_;       // the scene's asset loader reads it
   std::shared_ptr<engine::ModelLibrary> models_;  // shared with the model templates
+  std::vector<std::string> spriteNames_;          // the content's icons, each a "Sprites/<name>" asset
   // Declared last: the scene's components refer to everything above, so it goes first.
   std::unique_ptr<engine::Scene> scene_;
   GameManager* manager_ = nullptr;

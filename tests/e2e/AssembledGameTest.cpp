@@ -134,4 +134,16 @@ TEST_F(AssembledGame, ANodeBrokenOnScreenShakesTheCameraTheWorldIsDrawnWith) {
   EXPECT_LT(glm::length(settled - rest), 1e-4f) << "and it settles back";
 }
 
+TEST_F(AssembledGame, EveryWorldLoadsTheResourceIconOfItsAge) {
+  Boot(3);
+  ASSERT_TRUE(FramesUntil(1.0f, [] { return LevelManager::LevelResourceIcon != nullptr; })) << logs.Text();
+  EXPECT_EQ(LevelManager::LevelResourceIcon->Image(), "resource3") << "the icon the age's amounts are written with";
+
+  LevelManager::LoadNextWorld(false);
+  ASSERT_TRUE(FramesUntil(1.0f, [] {
+    return LevelManager::LevelResourceIcon && LevelManager::LevelResourceIcon->Image() == "resource4";
+  })) << "the next age brings its own icon";
+  EXPECT_FALSE(logs.Contains("no resource sprite")) << logs.Text();
+}
+
 }  // namespace
