@@ -80,6 +80,10 @@ void Scene::FlushDestroyed() {
     pendingObjects_.clear();
     std::unordered_set<GameObject*> doomed;
     for (GameObject* root : roots) {
+      // Whatever was made under the root after it was marked (a value handed over as the scene
+      // closes) goes with it, and says so: asking to destroy it again, from a hook or a
+      // destructor, must not queue an object about to be freed.
+      MarkDestroyed(*root);
       std::vector<GameObject*> subtree{root};
       for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Transform* child : subtree[i]->GetTransform().Children()) subtree.push_back(&child->Owner());

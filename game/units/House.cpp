@@ -1,10 +1,53 @@
 #include "game/units/House.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
+#include "game/foundation/LevelManagerBase.h"
 #include "game/world/Building.h"
+#include "game/world/Room.h"
 #include "game/world/World.h"
 
 Unit* House::LastRoom() const { return rooms.empty() ? nullptr : rooms.back().Get(); }
+
+namespace {
+
+struct Totals {
+  int max = 0;
+  int current = 0;
+  int rooms = 0;
+};
+
+// The rooms from the current age's place in the house to the last one.
+Totals SumRooms(const std::vector<engine::Handle<Unit>>& rooms) {
+  Totals totals;
+  const int first = std::max(LevelManagerBase::CurrentLevelIndex() - 1, 0);
+  for (std::size_t i = static_cast<std::size_t>(first); i < rooms.size(); ++i) {
+    const auto* room = dynamic_cast<const Room*>(rooms[i].Get());
+    if (!room) continue;
+    const int max = room->TotalMax();
+    totals.max += max;
+    totals.current += room->IsComplete() ? max : std::min(room->TotalCurrent(), max);
+    ++totals.rooms;
+  }
+  return totals;
+}
+
+}  // namespace
+
+int House::TotalMax() const { return SumRooms(rooms).max; }
+
+int House::TotalCurrent() const { return SumRooms(rooms).current; }
+
+float House::TotalPercent() const {
+  const Totals totals = SumRooms(rooms);
+  return totals.max > 0 ? static_cast<float>(totals.current) / static_cast<float>(totals.max) : 0.0f;
+}
+
+bool House::IsTotalComplete() const {
+  const Totals totals = SumRooms(rooms);
+  return totals.rooms > 0 && totals.current >= totals.max;
+}
 
 void House::SetData(std::shared_ptr<UnitData> data) {
   houseData = dynamic_cast<HouseData*>(data.get());

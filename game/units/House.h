@@ -22,6 +22,16 @@ class House : public Structure {
   /// The room of the last record, or none.
   Unit* LastRoom() const;
 
+  /// What the rooms of the current age (and any after it) ask and hold; rooms of earlier ages are
+  /// left out. A room whose age's last tool is unlocked takes nothing more, so it counts as full.
+  int TotalMax() const;
+  int TotalCurrent() const;
+  /// TotalCurrent / TotalMax; 0 while there is nothing to fill.
+  float TotalPercent() const;
+  /// The rooms of the current age hold all they ask: one half of a finished world (its outposts
+  /// are the other). False while the house has no room of this age.
+  bool IsTotalComplete() const;
+
   /// The first full load of the run: the world's rooms, hidden until then, show and take
   /// deposits, and the first of them is onboarded to Deploy.
   static void OnboardFirstDeploy();

@@ -21,6 +21,7 @@
 #include "game/meta/MetaManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/ui/RadialMaskManager.h"
+#include "game/units/House.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/World.h"
 
@@ -55,6 +56,12 @@ void LevelManager::Awake() {
 
 void LevelManager::OnDestroy() {
   if (IWorldLinks::THIS == &links_) IWorldLinks::THIS = nullptr;
+}
+
+bool LevelManager::Links::IsHouseTotalComplete() const {
+  const World* world = World::THIS;
+  const auto* house = world ? dynamic_cast<const House*>(world->House.Get()) : nullptr;
+  return house && house->IsTotalComplete();
 }
 
 void LevelManager::PrepareEnvironment(const LevelData& levelData) {

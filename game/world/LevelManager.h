@@ -69,6 +69,8 @@ class LevelManager : public LevelManagerBase {
    public:
     ToolType MinToolOfWorld() const override { return LevelManager::MinToolOfWorld; }
     ToolType MaxToolOfWorld() const override { return LevelManager::MaxToolOfWorld; }
+    /// The world house's answer; no house, not complete.
+    bool IsHouseTotalComplete() const override;
     bool HasNextLevel() const override { return LevelManagerBase::HasNextLevel(); }
     bool HasPreviousLevel() const override { return LevelManagerBase::HasPreviousLevel(); }
     void LoadNextWorld(bool autoComplete) override { LevelManager::LoadNextWorld(autoComplete); }

@@ -18,6 +18,7 @@
 #include "game/units/ICharacterLinks.h"
 #include "game/units/Player.h"
 #include "game/units/Resource.h"
+#include "game/world/DiscoveryPoint.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
 #include "game/world/World.h"
@@ -144,6 +145,52 @@ TEST_F(AssembledGame, EveryWorldLoadsTheResourceIconOfItsAge) {
     return LevelManager::LevelResourceIcon && LevelManager::LevelResourceIcon->Image() == "resource4";
   })) << "the next age brings its own icon";
   EXPECT_FALSE(logs.Contains("no resource sprite")) << logs.Text();
+}
+
+// A node the hero can break right now, on screen, with the hero's hands empty.
+Resource* BreakableNode(Player& hero) {
+  if (auto* data = hero.PublicData()) data->current = 0;
+  return dynamic_cast<Resource*>(World::THIS->GetClosestDominatedResource(hero, hero.PositionXZ()));
+}
+
+// Breaks `node` with one blow of the hero; true when it broke.
+bool Break(Resource& node, Player& hero) {
+  node.OnGetHitByOtherUnit(hero, 1000.0f, 1000.0f, node.Position());
+  return !node.resourceData || node.resourceData->ConsumedAll();
+}
+
+bool InWorld(const Unit* unit) {
+  const auto& list = World::THIS->resources;
+  return std::find(list.begin(), list.end(), unit) != list.end();
+}
+
+TEST_F(AssembledGame, NodesBrokenInAFinishedWorldAreGoneForGood) {
+  Boot();
+  Resource* first = BreakableNode(*hero);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(Break(*first, *hero));
+  EXPECT_TRUE(InWorld(first)) << "while the world is unfinished a broken node grows back";
+  EXPECT_FALSE(World::THIS->IsWorldAndOutpostComplete());
+  Frames(2.0f);
+
+  // The player fills the base room through every tool of the age and completes the outposts.
+  Room& base = Base();
+  for (int deposit = 0; deposit < 50 && !base.IsComplete(); ++deposit)
+    base.OnTransaction(nullptr, std::max(base.TotalMax() - base.TotalCurrent(), 1), false, false);
+  ASSERT_TRUE(base.IsComplete());
+  const std::vector<DiscoveryPoint*> points = World::THIS->DiscoveryPoints;
+  for (DiscoveryPoint* point : points)
+    if (point->GetUnitType() == UnitType::Outpost) point->Discover();
+  ASSERT_FALSE(World::THIS->outposts.empty()) << "the first age has an outpost";
+  EXPECT_FALSE(World::THIS->IsWorldAndOutpostComplete()) << "not while an outpost is unfinished";
+  for (Unit* outpost : World::THIS->outposts) dynamic_cast<Building*>(outpost)->AutoComplete();
+  Frames(2.0f);
+  ASSERT_TRUE(World::THIS->IsWorldAndOutpostComplete()) << "the house answers that its rooms are full";
+
+  Resource* second = BreakableNode(*hero);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(Break(*second, *hero));
+  EXPECT_FALSE(InWorld(second)) << "in a finished world a broken node leaves it";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,38 @@ TEST(Scene, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
   // b was disabled before its update, and destroyed after the late phase.
   EXPECT_EQ(std::count(j.begin(), j.end(), std::string("b:update")), 0);
   EXPECT_EQ(j.back(), "b:destroy");
+}
+
+// Made while its parent is being destroyed (a value handed over as the scene closes), a child goes
+// with the parent, even when a hook asks for its own destruction meanwhile.
+class LateChildMaker : public Component {
+ public:
+  GameObject* child = nullptr;
+  Component* part = nullptr;
+
+ protected:
+  void OnDisable() override {
+    child = &GetScene().CreateObject("late", &Owner());
+    part = &child->AddComponent<Component>();
+  }
+  void OnDestroy() override {
+    if (!child) return;
+    GetScene().Destroy(*part);
+    GetScene().Destroy(*child);
+  }
+};
+
+TEST(Scene, AChildMadeUnderADyingParentGoesWithItWhateverIsAskedOfIt) {
+  auto scene = std::make_unique<Scene>();
+  GameObject& parent = scene->CreateObject("parent");
+  parent.AddComponent<LateChildMaker>();
+  scene->Destroy(parent);
+  scene->Frame(0.01f);
+  EXPECT_EQ(scene->Find("late"), nullptr);
+  EXPECT_EQ(scene->Find("parent"), nullptr);
+  // The same at teardown, where the game's closing hands over what is still in the air.
+  scene->CreateObject("closing").AddComponent<LateChildMaker>();
+  scene.reset();
 }
 
 TEST(Scene, ApplicationPauseReachesActiveObjectsOnly) {

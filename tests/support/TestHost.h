@@ -10,6 +10,7 @@
 inline GameHost::Options FreshHostOptions(const std::filesystem::path& dataDir) {
   LevelManager::CinematicLevel = false;
   LevelManager::currentWorldSaveData.reset();
+  LevelManager::LevelResourceIcon.reset();
   GameHost::Options options;
   options.dataDir = dataDir;
   options.memoryPreferences = true;
