@@ -97,7 +97,11 @@ void Follower::Pan2Target(engine::Transform& panTarget, std::function<void()> on
       });
 }
 
-void Follower::StopPan() { panSequence.Kill(); }
+void Follower::StopPan() {
+  // A pan cut short before its way back would leave the game at the pan's slow speed for good.
+  panSequence.Kill();
+  if (TimeScale != 1.0f) SetTimeScale(1.0f);
+}
 
 void Follower::OnKill() {
   SetTimeScale(1.0f);

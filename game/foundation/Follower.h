@@ -40,7 +40,8 @@ class Follower : public engine::Component {
   /// start of the return. A new pan replaces a running one (whose onComplete never runs).
   void Pan2Target(engine::Transform& panTarget, std::function<void()> onStart, float waitDuration, float startDelay,
                   std::function<void()> onArrive, std::function<void()> onComplete);
-  /// Kills the pan; following stays off until OnKill or a new pan completes.
+  /// Kills the pan and gives the game its speed back; following stays off until OnKill or a new
+  /// pan completes.
   void StopPan();
   /// Back to following at full speed, whatever was running.
   void OnKill();

@@ -1,7 +1,6 @@
 #include "game/meta/SavedMetaInventoryData.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -14,12 +13,19 @@ std::vector<SavedMetaItemData>& SavedMetaInventoryData::List(bool equipped) {
   return equipped ? equippedItems : MetaGlobalPlayerData::UnequippedItems();
 }
 
-SavedMetaItemData& SavedMetaInventoryData::Get(int index, bool equipped) {
+SavedMetaItemData* SavedMetaInventoryData::Find(int index, bool equipped) {
   std::vector<SavedMetaItemData>& list = List(equipped);
-  if (index < 0 || index >= static_cast<int>(list.size()))
-    throw std::out_of_range("SavedMetaInventoryData: no " + std::string(equipped ? "equipment" : "bag") + " cell " +
-                            std::to_string(index) + " (" + std::to_string(list.size()) + " cells)");
-  return list[static_cast<std::size_t>(index)];
+  if (index >= 0 && index < static_cast<int>(list.size())) return &list[static_cast<std::size_t>(index)];
+  engine::Log::Error("SavedMetaInventoryData: no ", equipped ? "equipment" : "bag", " cell ", index, " (",
+                     list.size(), " cells); nothing is read or changed");
+  return nullptr;
+}
+
+SavedMetaItemData& SavedMetaInventoryData::Get(int index, bool equipped) {
+  if (SavedMetaItemData* cell = Find(index, equipped)) return *cell;
+  // Emptied at every miss, so what a caller wrote into it earlier is never read back.
+  outside_ = SavedMetaItemData{};
+  return outside_;
 }
 
 SavedMetaItemData& SavedMetaInventoryData::GetFromEquipped(int index) { return Get(index, true); }
@@ -32,13 +38,18 @@ bool SavedMetaInventoryData::CanMerge(const SavedMetaItemData& from, const Saved
 }
 
 bool SavedMetaInventoryData::CanMerge(int fromIndex, bool fromEquipped, int toIndex, bool toEquipped) {
-  return CanMerge(Get(fromIndex, fromEquipped), Get(toIndex, toEquipped));
+  const SavedMetaItemData* from = Find(fromIndex, fromEquipped);
+  const SavedMetaItemData* to = Find(toIndex, toEquipped);
+  return from && to && CanMerge(*from, *to);
 }
 
 MetaTransactionResult SavedMetaInventoryData::Transaction(int fromIndex, bool fromEquipped, int toIndex,
                                                           bool toEquipped, bool mergeIfSameGuid) {
-  SavedMetaItemData& source = Get(fromIndex, fromEquipped);
-  SavedMetaItemData& target = Get(toIndex, toEquipped);
+  SavedMetaItemData* from = Find(fromIndex, fromEquipped);
+  SavedMetaItemData* to = Find(toIndex, toEquipped);
+  if (!from || !to) return MetaTransactionResult::Failed;
+  SavedMetaItemData& source = *from;
+  SavedMetaItemData& target = *to;
   MetaTransactionResult result = MetaTransactionResult::Switched;
   if (mergeIfSameGuid && CanMerge(source, target)) {
     source.level = std::min(source.level + 1, MetaItemDatabaseSo::kLevelCount);
@@ -52,13 +63,16 @@ MetaTransactionResult SavedMetaInventoryData::Transaction(int fromIndex, bool fr
 }
 
 MetaTransactionResult SavedMetaInventoryData::LevelUp(int index, bool equipped, int amount) {
-  SavedMetaItemData& cell = Get(index, equipped);
-  cell.level = std::min(cell.level + amount, MetaItemDatabaseSo::kLevelCount);
+  SavedMetaItemData* cell = Find(index, equipped);
+  if (!cell) return MetaTransactionResult::Failed;
+  cell->level = std::min(cell->level + amount, MetaItemDatabaseSo::kLevelCount);
   return MetaTransactionResult::LeveledUp;
 }
 
 MetaTransactionResult SavedMetaInventoryData::Remove(int index, bool equipped) {
-  Get(index, equipped).Clear();
+  SavedMetaItemData* cell = Find(index, equipped);
+  if (!cell) return MetaTransactionResult::Failed;
+  cell->Clear();
   return MetaTransactionResult::Sold;
 }
 

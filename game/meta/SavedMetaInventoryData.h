@@ -7,8 +7,8 @@
 // The equipment of one owner (the hero, all workers, all farms, the locked placeholder) and the
 // buff values its items add up to. A cell is addressed by an index and a flag `equipped`: true is
 // this owner's `equippedItems`, false the bag shared by all owners
-// (`MetaGlobalPlayerData::UnequippedItems`). An index outside its list is the caller's fault and
-// throws std::out_of_range.
+// (`MetaGlobalPlayerData::UnequippedItems`). An index outside its list is the caller's fault: it is
+// logged and changes nothing (reads see an empty cell, moves and level-ups report Failed).
 class SavedMetaInventoryData {
  public:
   /// One entry per buff type.
@@ -25,7 +25,10 @@ class SavedMetaInventoryData {
 
   virtual ~SavedMetaInventoryData() = default;
 
+  /// The cell, or an empty stand-in outside the list (what is written into it is dropped).
   SavedMetaItemData& Get(int index, bool equipped);
+  /// The cell, or none (logged) outside the list.
+  SavedMetaItemData* Find(int index, bool equipped);
   SavedMetaItemData& GetFromEquipped(int index);
   SavedMetaItemData& GetFromUnequipped(int index);
   bool IsFresh(int index, bool equipped) { return Get(index, equipped).fresh; }
@@ -64,4 +67,7 @@ class SavedMetaInventoryData {
 
  private:
   std::vector<SavedMetaItemData>& List(bool equipped);
+
+  /// What Get hands out for an index outside the list; not saved.
+  SavedMetaItemData outside_;
 };

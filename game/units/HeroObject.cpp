@@ -9,6 +9,7 @@
 #include "game/foundation/Layer.h"
 #include "game/ui/RadialMask.h"
 #include "game/ui/TerrainWaypoint.h"
+#include "game/units/HarvestReach.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/HeroLinks.h"
 #include "game/units/Player.h"
@@ -94,6 +95,7 @@ void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world) {
   player.unitSensor = AddSensor(hero);
   player.zoneChecker = AddZoneChecker(hero);
   player.terrainWaypoint = TerrainWaypoint::Create(hero);
+  HarvestReach::Create(hero, player);
 
   world.player = player;
   // The camera rides after the hero.

@@ -4,7 +4,9 @@
 
 #include "engine/Log.h"
 #include "game/foundation/LevelManagerBase.h"
+#include "game/guidance/AnalyticsManager.h"
 #include "game/world/Building.h"
+#include "game/world/IWorldLinks.h"
 #include "game/world/Room.h"
 #include "game/world/World.h"
 
@@ -81,4 +83,16 @@ void House::OnboardFirstDeploy() {
   for (Unit* unit : world->rooms)
     if (auto* room = dynamic_cast<Building*>(unit)) room->MakeVisuallyEnabled();
   if (!world->rooms.empty()) world->rooms.front()->OnboardToThis(Onboarding::Deploy, nullptr);
+}
+
+bool House::UnlockNextTool() {
+  World* world = World::THIS;
+  Unit* house = world ? world->House.Get() : nullptr;
+  HouseData* record = house ? house->DataAs<HouseData>() : nullptr;
+  if (!record) return false;
+  const int next = static_cast<int>(record->maxToolTypeUnlocked) + 1;
+  if (next > static_cast<int>(IWorldLinks::Get().MaxToolOfWorld())) return false;
+  record->maxToolTypeUnlocked = static_cast<ToolType>(next);
+  if (AnalyticsManager* analytics = AnalyticsManager::THIS) analytics->WorldToolUnlocked(record->maxToolTypeUnlocked);
+  return true;
 }

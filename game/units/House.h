@@ -31,6 +31,9 @@ class House : public Structure {
   /// The rooms of the current age hold all they ask: one half of a finished world (its outposts
   /// are the other). False while the house has no room of this age.
   bool IsTotalComplete() const;
+  /// The world's house unlocks the tool after its highest unlocked one, never past the age's
+  /// last tool (`MaxToolOfWorld`); false when nothing changed.
+  static bool UnlockNextTool();
 
   /// The first full load of the run: the world's rooms, hidden until then, show and take
   /// deposits, and the first of them is onboarded to Deploy.

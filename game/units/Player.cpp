@@ -27,6 +27,7 @@
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/Tool.h"
+#include "game/units/UnitSensor.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
@@ -97,6 +98,13 @@ void Player::StopRigid() {
 
 void Player::Update() {
   Evolver::Update();
+  if (rereadSensor_) {
+    rereadSensor_ = false;
+    // Outside the transaction that emptied or filled the load, so ending an interaction never
+    // stops the routine that is running it.
+    if (IsAlive)
+      if (UnitSensor* sensor = unitSensor.Get()) sensor->AssignUnit();
+  }
   if (!joystickEnabled || !IsAlive) return;
   const HeroJoystick* stick = joystick.Get();
   const bool active = stick && stick->Active();
@@ -450,6 +458,7 @@ void Player::OnHapticEffects() {
 }
 
 void Player::OnCapacityFull() {
+  rereadSensor_ = true;
   if (Tool* t = tool.Get()) t->Animate(true);
   IPlayerLinks& links = Links();
   if (links.IsOnboardingComplete(Onboarding::Harvest)) {
@@ -466,10 +475,25 @@ void Player::OnCapacityFull() {
   }
 }
 
+void Player::OnCapacityEmpty() {
+  Evolver::OnCapacityEmpty();
+  rereadSensor_ = true;
+}
+
 void Player::OnDeploy() {
   Evolver::OnDeploy();
   // Carrying less, the hero is on its way: the guidance has done its work.
   StopAssists();
+}
+
+// ---- evolution ----
+
+void Player::EvolveTo(ToolType newToolType, bool forceEvolve) {
+  Evolver::EvolveTo(newToolType, forceEvolve);
+  // The evolution ceremony is not played, so its last step is taken now: the hero carries its
+  // new tool's model, and its bars (spawned with the model) show the new level and capacity.
+  OnSpawnModel(true);
+  RefreshProgressBarNow();
 }
 
 // ---- death and respawn ----

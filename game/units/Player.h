@@ -148,7 +148,13 @@ class Player : public Evolver {
   void PlaySfxGroup(SFXGROUP group, std::optional<float> volume = std::nullopt) override;
   void OnHapticEffects() override;
   void OnCapacityFull() override;
+  /// The reason the sensor's first choice was passed over (a full load) is gone, or a full load
+  /// leaves the node for the building beside it: either way the hero takes what its sensor
+  /// chooses now, at the next frame.
+  void OnCapacityEmpty() override;
   void OnDeploy() override;
+  /// The new tool shows at once: its model, the level badge and the capacity label follow it.
+  void EvolveTo(ToolType newToolType, bool forceEvolve) override;
   void OnDeath(Unit* killedBy) override;
   void OnPositionChanged() override;
 
@@ -184,4 +190,6 @@ class Player : public Evolver {
   engine::SignalId zoneConnection_;
   /// The joystick drove the hero in the last frame.
   bool stickEngaged_ = false;
+  /// The sensor's choice is taken again at the next update.
+  bool rereadSensor_ = false;
 };

@@ -1,6 +1,6 @@
 #include "game/world/IStructureLinks.h"
 
-#include "game/units/HouseData.h"
+#include "game/units/House.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "game/world/World.h"
@@ -23,14 +23,7 @@ void IStructureLinks::AssistHero(std::optional<float> forcedDelay) {
   if (Player* hero = Hero()) hero->Assist(forcedDelay);
 }
 
-void IStructureLinks::UnlockNextTool() {
-  World* world = World::THIS;
-  Unit* house = world ? world->House.Get() : nullptr;
-  HouseData* record = house ? house->DataAs<HouseData>() : nullptr;
-  if (!record) return;
-  const int next = static_cast<int>(record->maxToolTypeUnlocked) + 1;
-  if (next <= static_cast<int>(ToolType::Tool25)) record->maxToolTypeUnlocked = static_cast<ToolType>(next);
-}
+void IStructureLinks::UnlockNextTool() { House::UnlockNextTool(); }
 
 void IStructureLinks::RewardKey(Unit& outpost, glm::vec3 from) {
   (void)outpost, (void)from;

@@ -33,7 +33,7 @@ class IStructureLinks {
   virtual void HideOnboardingTools();
 
   // House and hero.
-  /// The house unlocks the tool after its highest unlocked one.
+  /// The house unlocks the tool after its highest unlocked one, up to the age's last tool.
   virtual void UnlockNextTool();
   /// The hero's assist looks for its next target; `forcedDelay` replaces its usual wait.
   virtual void AssistHero(std::optional<float> forcedDelay);

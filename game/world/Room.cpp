@@ -259,7 +259,9 @@ void Room::ForceDiscover(float delay) {
 
 void Room::OnTransaction(Unit* otherTransactor, int amount, bool transactional, bool rv) {
   (void)otherTransactor, (void)transactional, (void)rv;
-  const bool wasComplete = IsComplete();
+  // A chunk still flying when the room completed is beyond the age's last requirement: dropped,
+  // as any excess over a requirement is.
+  if (IsComplete()) return;
   AddAndShow(amount);
   ParticleManagerExtensions::Emit(Particle::DeployStars, 5, Position());
   if (roomData && IsSubComplete()) {
@@ -269,7 +271,7 @@ void Room::OnTransaction(Unit* otherTransactor, int amount, bool transactional, 
   }
   IStructureLinks::Get().UpdateLevelInfoFillImmediate();
   // Completion (and the room's buildings) come once, with the deposit that completes the room.
-  if (!wasComplete && IsComplete()) OnBuildingComplete();
+  if (IsComplete()) OnBuildingComplete();
   if (Building* parent = ConnectedBuilding(); parent && CanDoSubTransaction()) parent->OnSubTransaction(amount);
   OnZoneChanged();
 }

@@ -46,6 +46,9 @@ class Room : public Zoner {
   /// The house has unlocked the last tool of the room's age.
   bool IsComplete() const override;
   int TotalMax() const override;
+  /// A complete room takes nothing more: its age has no tool left to unlock.
+  bool CanReceive() const override { return !IsComplete(); }
+  int EmptyCapacity() const override { return IsComplete() ? 0 : Zoner::EmptyCapacity(); }
   /// Progress through every tool requirement of the age (1 for a legacy room).
   float Percent() const override;
   float VisionRadius() const override;

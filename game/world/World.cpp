@@ -30,6 +30,7 @@
 #include "game/world/DiscoveryPoint.h"
 #include "game/world/IResourceFlights.h"
 #include "game/world/IWorldLinks.h"
+#include "game/world/LevelManager.h"
 #include "game/world/OutpostData.h"
 #include "game/world/Room.h"
 #include "game/world/RoomData.h"
@@ -534,9 +535,12 @@ void World::PreviousWorld(bool autoComplete) {
 void World::RespawnPlayer(float delay) {
   World* world = THIS;
   if (!world) return;
-  IWorldLinks::Get().SetPlayerDefaultPosition();
+  // The opening scene's hero is not the save's: it comes back as itself, where its scene puts it
+  // (the player's saved spot is left alone).
+  const bool cinematic = LevelManager::CinematicLevel;
+  if (!cinematic) IWorldLinks::Get().SetPlayerDefaultPosition();
   const engine::Handle<World> self(world);
-  world->GetScene().Tweens().DelayedCall(delay, [self] {
+  world->GetScene().Tweens().DelayedCall(delay, [self, cinematic] {
     World* w = self.Get();
     Unit* hero = w ? w->player.Get() : nullptr;
     if (!hero) return;
@@ -546,10 +550,10 @@ void World::RespawnPlayer(float delay) {
     const float carry = max > 0 ? static_cast<float>(record->current) / static_cast<float>(max) : 0.0f;
     const int lost = record->Dispose();
     SaveManagerCore* saves = Singleton<SaveManagerCore>::THIS;
-    std::shared_ptr<PlayerData> saved = saves && saves->SaveData ? saves->SaveData->playerData : nullptr;
+    std::shared_ptr<PlayerData> saved = !cinematic && saves && saves->SaveData ? saves->SaveData->playerData : nullptr;
     hero->SetData(saved ? saved : hero->SavedData());
     AudioManagerExtensions::PlayOneShot(SFX::PlayerRespawn);
-    if (carry > 0.5f && !w->retrieveSpawn) IWorldLinks::Get().OfferRetrieve(lost);
+    if (!cinematic && carry > 0.5f && !w->retrieveSpawn) IWorldLinks::Get().OfferRetrieve(lost);
   }, true);
 }
 

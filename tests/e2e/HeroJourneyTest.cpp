@@ -19,29 +19,12 @@
 #include "game/world/Room.h"
 #include "game/world/World.h"
 #include "game/world/ZoneChecker.h"
+#include "support/HeroHost.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 #include "support/TestServices.h"
 
 namespace {
-
-// A stick held and let go as a finger would.
-class ScriptedStick : public HeroJoystick {
- public:
-  void Hold(glm::vec2 direction) {
-    held_ = true;
-    direction_ = direction;
-  }
-  void Release() { held_ = false; }
-  bool Active() const override { return held_; }
-  glm::vec2 Direction() const override { return held_ ? direction_ : glm::vec2(0.0f); }
-
- private:
-  bool held_ = false;
-  glm::vec2 direction_{0.0f};
-};
-
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 class HeroJourney : public ::testing::Test {
  protected:

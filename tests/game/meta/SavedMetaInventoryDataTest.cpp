@@ -93,9 +93,35 @@ TEST_F(InventoryTest, LevelUpStopsAtTheHighestLevel) {
   EXPECT_EQ(Bag(0).level, 3);
 }
 
-TEST_F(InventoryTest, AnIndexOutsideItsListThrowsInsteadOfReadingPastIt) {
-  EXPECT_THROW(Hero().Get(kBagCells, false), std::out_of_range);
-  EXPECT_THROW(Hero().Get(-1, true), std::out_of_range);
+TEST_F(InventoryTest, AnIndexOutsideItsListIsALoggedNoOpThatChangesNoCell) {
+  engine::ScopedLogCapture logs;
+  Bag(0).Set("sword-ring", 0, 1, true);
+  Hero().equippedItems[0].Set("sword-ring", 0, 1, false);
+  const std::vector<SavedMetaItemData> bag = Global().unequippedItems;
+  const std::vector<SavedMetaItemData> equipped = Hero().equippedItems;
+
+  EXPECT_TRUE(Hero().Get(kBagCells, false).IsEmpty());
+  EXPECT_TRUE(Hero().GetFromEquipped(-1).IsEmpty());
+  Hero().SetFresh(kBagCells, false, true);
+  Hero().Get(-1, true).Set("life-gem", 0, 3, true);
+  EXPECT_FALSE(Hero().IsFresh(kBagCells, false)) << "a write outside the list is never read back";
+  EXPECT_FALSE(Hero().IsAtMaxLevel(-1, true));
+  EXPECT_FALSE(Hero().CanMerge(0, false, kBagCells, false));
+  EXPECT_EQ(Hero().Transaction(0, false, kBagCells, false, true), Result::Failed);
+  EXPECT_EQ(Hero().Transaction(-1, true, 0, true, true), Result::Failed);
+  EXPECT_EQ(Hero().LevelUp(kBagCells + 3, false, 1), Result::Failed);
+  EXPECT_EQ(Hero().Remove(-1, false), Result::Failed);
+
+  EXPECT_EQ(Global().unequippedItems.size(), bag.size());
+  for (std::size_t i = 0; i < bag.size(); ++i)
+    EXPECT_TRUE(Global().unequippedItems[i].guid == bag[i].guid && Global().unequippedItems[i].level == bag[i].level &&
+                Global().unequippedItems[i].fresh == bag[i].fresh)
+        << "bag cell " << i;
+  for (std::size_t i = 0; i < equipped.size(); ++i)
+    EXPECT_TRUE(Hero().equippedItems[i].guid == equipped[i].guid && Hero().equippedItems[i].level == equipped[i].level)
+        << "equipment cell " << i;
+  EXPECT_NE(logs.Text().find("no bag cell " + std::to_string(kBagCells)), std::string::npos) << logs.Text();
+  EXPECT_NE(logs.Text().find("no equipment cell -1"), std::string::npos);
 }
 
 TEST_F(InventoryTest, MergablesAndTheTutorialPairPreferABagItemThatFitsTheEquipment) {

@@ -1,0 +1,111 @@
+#pragma once
+// The game booted as the programs boot it, with its hero steered through a scripted joystick the
+// way a finger would steer it, and frames played on a manual clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/foundation/GameHost.h"
+#include "game/units/HeroJoystick.h"
+#include "game/units/Player.h"
+#include "game/world/World.h"
+#include "support/TempFolder.h"
+#include "support/TestHost.h"
+#include "support/TestServices.h"
+
+/// A stick held and let go as a finger would.
+class ScriptedStick : public HeroJoystick {
+ public:
+  void Hold(glm::vec2 direction) {
+    held_ = true;
+    direction_ = direction;
+  }
+  void Release() { held_ = false; }
+  bool Active() const override { return held_; }
+  glm::vec2 Direction() const override { return held_ ? direction_ : glm::vec2(0.0f); }
+
+ private:
+  bool held_ = false;
+  glm::vec2 direction_{0.0f};
+};
+
+inline float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+/// Boots a host and plays it frame by frame. The hero is the world's, read again at every call
+/// (a world load binds it anew).
+class HeroHost {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  TempFolder folder;
+  std::unique_ptr<GameHost> host;
+  ScriptedStick* stick = nullptr;
+
+  /// Boots over `options` (their data folder is this host's own); false with the first error.
+  bool Boot(GameHost::Options options, std::string& error) {
+    options.dataDir = folder.Path();
+    std::vector<std::string> errors;
+    host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
+    if (!host) error = errors.empty() ? "the host did not boot" : errors.front();
+    return host != nullptr;
+  }
+  GameHost::Options Options() { return FreshHostOptions(folder.Path()); }
+  /// Boots over `options` and plays until the world's hero is alive in a loaded world (the
+  /// opening scene has no rooms); false with the reason.
+  bool BootIntoWorld(GameHost::Options options, std::string& error, float seconds = 10.0f) {
+    stick = nullptr;
+    if (!Boot(std::move(options), error)) return false;
+    if (FramesUntil(seconds, [] { return Hero() && Hero()->IsAlive && Hero()->PublicData(); })) return true;
+    error = "no living hero after " + std::to_string(seconds) + " s";
+    return false;
+  }
+
+  static Player* Hero() {
+    World* world = World::THIS;
+    return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
+  }
+  /// Puts the scripted stick in the hero's hand (the window's stick stays on the object).
+  void TakeStick() {
+    Player* hero = Hero();
+    if (!hero) return;
+    if (!stick) stick = &hero->Owner().AddComponent<ScriptedStick>();
+    hero->joystick = *stick;
+  }
+
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kFrame) host->GetScene().Frame(kFrame);
+  }
+  /// Plays frames until `done` holds; false when `seconds` of play pass first.
+  bool FramesUntil(float seconds, const std::function<bool()>& done) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      if (done()) return true;
+      host->GetScene().Frame(kFrame);
+    }
+    return done();
+  }
+  /// Holds the stick toward `target` until `arrived` holds, then lets go; false when `seconds` of
+  /// play pass first.
+  bool WalkUntil(const glm::vec3& target, const std::function<bool()>& arrived, float seconds) {
+    const bool done = FramesUntil(seconds, [&] {
+      if (arrived()) return true;
+      Player* hero = Hero();
+      if (!hero) return false;
+      const glm::vec3 at = hero->Position();
+      const glm::vec2 toward(target.x - at.x, target.z - at.z);
+      if (glm::length(toward) > 1e-3f)
+        stick->Hold(glm::normalize(toward));
+      else
+        stick->Release();
+      return false;
+    });
+    if (stick) stick->Release();
+    return done;
+  }
+};
