@@ -24,12 +24,14 @@
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
 #include "game/ui/UiTemplates.h"
+#include "game/units/CharacterLinks.h"
 #include "game/units/HarvestTemplates.h"
 #include "game/units/HouseData.h"
 #include "game/units/HeroObject.h"
 #include "game/world/BuilderModel.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ModelAnimators.h"
+#include "game/world/StructureLinks.h"
 #include "game/world/WorldStage.h"
 
 namespace {
@@ -402,6 +404,9 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   EnvironmentCustomizer& environment = AddManager<EnvironmentCustomizer>(scene, root, "EnvironmentCustomizer");
   manager.environmentCustomizer = &environment;
   World& world = AddManager<World>(scene, root, "World");
+  // The game's answers to what structures and characters ask of the systems above them.
+  world.Owner().AddComponent<StructureLinks>();
+  world.Owner().AddComponent<CharacterLinks>();
   BuildWorldStage(scene, world, contentDir.empty() ? contentDir : contentDir / "particles");
   manager.world = &world;
   AddHero(scene, root, world);

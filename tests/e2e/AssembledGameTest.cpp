@@ -15,6 +15,8 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/PoolManager.h"
+#include "game/ui/UIManager.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/Player.h"
 #include "game/units/Resource.h"
@@ -191,6 +193,39 @@ TEST_F(AssembledGame, NodesBrokenInAFinishedWorldAreGoneForGood) {
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(Break(*second, *hero));
   EXPECT_FALSE(InWorld(second)) << "in a finished world a broken node leaves it";
+}
+
+TEST_F(AssembledGame, AnOutpostsKeyFliesToTheCounterWhichShowsItAsItLands) {
+  Boot();
+  const std::vector<DiscoveryPoint*> points = World::THIS->DiscoveryPoints;
+  for (DiscoveryPoint* point : points)
+    if (point->GetUnitType() == UnitType::Outpost) point->Discover();
+  ASSERT_FALSE(World::THIS->outposts.empty());
+  Frames(0.5f);
+  UIManager* ui = UIManager::THIS;
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(ui->keyCounter.label.Get(), nullptr);
+  const std::string before = ui->keyCounter.label->GetText();
+
+  dynamic_cast<Building*>(World::THIS->outposts.front())->AutoComplete();
+  EXPECT_EQ(hero->PublicData()->key, 1) << "the key is the hero's at once";
+  EXPECT_EQ(ui->flights->KeysInFlight(), 1) << "and its icon is in the air";
+  Frame();
+  EXPECT_EQ(ui->keyCounter.label->GetText(), before) << "the counter waits for the icon";
+  ASSERT_TRUE(FramesUntil(5.0f, [&] { return ui->flights->KeysInFlight() == 0; }));
+  Frame();
+  EXPECT_EQ(ui->keyCounter.label->GetText(), "1");
+}
+
+TEST_F(AssembledGame, AHitOnTheHeroBurstsFragmentsWorthNothing) {
+  Boot();
+  ASSERT_TRUE(FramesUntil(2.0f, [&] { return hero->IsVisible(); })) << "the hero is on screen";
+  const int flying = PoolManager::THIS->LiveCount(Pool::Fragment);
+  const int load = hero->CurrentAmount();
+  hero->OnTakeDamage(nullptr, 1.0f, 1.0f);
+  EXPECT_GT(PoolManager::THIS->LiveCount(Pool::Fragment), flying) << "the blow shows as a burst";
+  Frames(3.0f);
+  EXPECT_EQ(hero->CurrentAmount(), load) << "the burst is worth nothing";
 }
 
 }  // namespace
