@@ -36,7 +36,7 @@ HarvestReach& HarvestReach::Create(engine::GameObject& heroObject, Player& hero)
   shape.Add(engine::MeshBuilder::Shape::Torus, flat, glm::vec4(1.0f), 40);
   auto material = std::make_shared<engine::Material>("HarvestReach", engine::Material::Queue::Transparent,
                                                      engine::Material::Lighting::Unlit);
-  material->SetColor("_BaseColor", glm::vec4(1.0f, 0.93f, 0.55f, 0.8f));
+  material->SetColor("_BaseColor", glm::vec4(1.0f, 0.8f, 0.2f, 0.95f));
   engine::GameObject& ring = scene.CreateObject("Ring", &object);
   ring.AddComponent<engine::MeshRenderer>(shape.Build(), material).SetCastsShadow(false);
   ring.SetActive(false);
