@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,11 @@ fs::path TemporarySibling(const fs::path& target) {
 }  // namespace
 
 std::optional<std::string> Files::ReadWhole(const fs::path& path, std::string* error) {
+  // A folder opens like a file here and reads as nothing, which would pass for an empty file.
+  if (IsDirectory(path)) {
+    if (error) *error = Describe(path, "is a folder, not a file", 0);
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = Describe(path, "cannot open", errno);
@@ -208,6 +214,42 @@ FileResult Files::Remove(const fs::path& path) {
   fs::remove_all(path, ec);
   if (ec) return FileResult::Fail(Describe(path, "cannot remove", ec));
   return FileResult::Ok();
+}
+
+namespace {
+// The writer's process id in a name TemporarySibling made (".<name>.tmp-<pid>-<n>"), or none.
+std::optional<long> TemporaryWriter(const std::string& name) {
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const std::size_t mark = name.rfind(".tmp-");
+  if (mark == std::string::npos || mark == 0) return std::nullopt;
+  const std::string rest = name.substr(mark + 5);
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return std::nullopt;
+  if (rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+    return std::nullopt;
+  if (dash > 9) return std::nullopt;  // no process id is that long
+  return std::stol(rest.substr(0, dash));
+}
+
+bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+}  // namespace
+
+std::vector<std::string> Files::RemoveStaleTemporaries(const fs::path& dir) {
+  std::vector<std::string> removed;
+  const long self = static_cast<long>(::getpid());
+  for (const std::string& name : List(dir)) {
+    const std::optional<long> writer = TemporaryWriter(name);
+    if (!writer) continue;
+    // This process writes on the thread that asks, so none of its own is still being written;
+    // one whose process runs belongs to a game still playing in this folder.
+    if (*writer != self && ProcessRuns(*writer)) continue;
+    const fs::path path = dir / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
+    if (fs::remove(path, ec)) removed.push_back(name);
+  }
+  if (!removed.empty()) SyncDirectory(dir);
+  return removed;
 }
 
 std::optional<fs::path> Files::MoveAside(const fs::path& path, const Clock& clock, std::string* error) {

@@ -53,6 +53,12 @@ class Files {
   /// player call this. A missing path is not an error.
   static FileResult Remove(const std::filesystem::path& path);
 
+  /// Removes, from `dir`, the temporary files ReplaceAtomically left there when its process was
+  /// killed between creating and renaming them: those whose writing process has ended, and this
+  /// process's own (call it from the thread that writes). A game still running in the folder keeps
+  /// its own. Returns the names removed.
+  static std::vector<std::string> RemoveStaleTemporaries(const std::filesystem::path& dir);
+
   /// Moves a damaged file out of the way as `<path>.corrupt-<UTC stamp>` (with a counter when that
   /// name is taken) so that it is kept for inspection and never read again. Returns the new path.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const Clock& clock,

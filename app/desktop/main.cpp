@@ -2,8 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/NumberCulture.h"
+#include "engine/QuitSignals.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -27,10 +26,9 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/GameHost.h"
+#include "game/foundation/SaveManagerCore.h"
 
 namespace {
-std::atomic<bool> interrupted{false};
-void OnInterrupt(int) { interrupted = true; }
 
 struct DesktopOptions {
   std::string size = "540x960";
@@ -83,6 +81,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl+C, a closed terminal or a stop request leave the game as closing the window does, through
+  // the pause that saves. Installed before SDL starts, so SDL leaves them in place.
+  engine::QuitSignals::Install();
   CLI::App app{"ageforge: an action-idle game through the ages", "ageforge"};
   engine::AppOptions options;
   options.AddTo(app);
@@ -103,10 +104,6 @@ int main(int argc, char** argv) {
     std::cerr << "ageforge: --screenshot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
     return engine::AppOptions::kUsageError;
   }
-
-  // Ctrl+C quits through the same pause as closing the window. Installed before SDL starts, so
-  // SDL leaves it in place (it still turns SIGTERM into a quit event).
-  std::signal(SIGINT, OnInterrupt);
 
   std::unique_ptr<engine::DesktopWindow> window;
   engine::NullRenderBackend nullBackend;
@@ -182,7 +179,7 @@ int main(int argc, char** argv) {
   std::uint64_t frame = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while ((limit == 0 || frame < limit) && !interrupted) {
+  while ((limit == 0 || frame < limit) && engine::QuitSignals::Received() == 0) {
     float delta = engine::HeadlessRunner::kDefaultFrameTime;
     if (window) {
       if (!window->Pump(scene, input)) break;
@@ -214,8 +211,16 @@ int main(int argc, char** argv) {
                 << ")\n";
     }
   }
+  if (const int signal = engine::QuitSignals::Received())
+    std::cout << "ageforge: " << engine::QuitSignals::Name(signal) << " received; saving and quitting\n";
   // Leaving the game is an application pause first, so everything that saves on pause saves.
   scene.SendApplicationPause(true);
-  std::cout << "ageforge: paused and quit after " << frame << " frames\n";
+  std::cout << "ageforge: paused and quit after " << frame << " frames";
+  // Progress that did not reach the disk is a failed run, whatever else went well.
+  if (host && !host->Saves().SaveFailure().empty()) {
+    std::cout << "; the save failed: " << host->Saves().SaveFailure() << "\n";
+    return 1;
+  }
+  std::cout << "\n";
   return status;
 }

@@ -7,6 +7,7 @@
 #include "engine/AppOptions.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/NumberCulture.h"
+#include "engine/QuitSignals.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/SaveManagerCore.h"
@@ -21,6 +22,8 @@ constexpr double kDefaultSeconds = 10.0;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else: a signal during the boot still ends in a save.
+  engine::QuitSignals::Install();
   engine::UseInvariantNumberCulture();
   CLI::App app{"ageforge-sim: runs ageforge headless at a fixed step, as fast as the machine allows "
                "(10 simulated seconds unless --frames or --seconds says otherwise)",
@@ -47,7 +50,10 @@ int main(int argc, char** argv) {
   engine::HeadlessRunner runner(host->GetScene(), clock);
   const std::uint64_t frames =
       options.frames ? *options.frames : engine::HeadlessRunner::FramesFor(options.seconds.value_or(kDefaultSeconds));
-  runner.Run(frames);
+  // A signal is a player leaving: the frame in progress ends, then the game saves and quits.
+  runner.Run(frames, [] { return engine::QuitSignals::Received() != 0; });
+  if (const int signal = engine::QuitSignals::Received())
+    std::cout << "ageforge-sim: " << engine::QuitSignals::Name(signal) << " received; saving and quitting\n";
   runner.Quit();
 
   std::cout << "ageforge-sim: " << runner.FramesRun() << " frames, " << runner.SecondsRun() << " s simulated; ";
@@ -64,6 +70,12 @@ int main(int argc, char** argv) {
   // The age's name as the player reads it on the age sign, in the language of the texts.
   if (age) std::cout << " (" << LocalizationLanguage::THIS().GetText(age->ageName) << ")";
   std::cout << "; texts in " << (LocalizationLanguage::THIS().IsChinese() ? "zh" : "en") << "; data folder "
-            << host->Folder().Root().string() << "\n";
+            << host->Folder().Root().string();
+  // Progress that did not reach the disk is a failed run, whatever else went well.
+  if (const std::string& failure = host->Saves().SaveFailure(); !failure.empty()) {
+    std::cout << "; the save failed: " << failure << "\n";
+    return 1;
+  }
+  std::cout << "\n";
   return 0;
 }

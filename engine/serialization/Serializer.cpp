@@ -94,7 +94,7 @@ ReadResult ReadRoot(std::string_view text, const TypeInfo& type, void* object) {
   try {
     root = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
-    return {false, std::string("not JSON: ") + e.what()};
+    return {false, std::string("not JSON: ") + e.what(), {}};
   }
   ReadContext context;
   if (!root.is_object()) {
@@ -102,8 +102,9 @@ ReadResult ReadRoot(std::string_view text, const TypeInfo& type, void* object) {
   } else if (context.Begin(root)) {
     context.ReadFields(type, root, object);
   }
-  if (context.Failed()) return {false, context.Error()};
-  return {};
+  if (context.Dropping()) context.Fail("a value this build does not know, outside any field");
+  if (context.Failed()) return {false, context.Error(), {}};
+  return {true, {}, std::move(context.Notes())};
 }
 
 bool ReadContext::Begin(const nlohmann::json& root) {
@@ -152,6 +153,7 @@ bool ReadContext::ResolveRef(const nlohmann::json& value, const TypeInfo& target
     Entry& entry = found->second;
     if (!fits(*entry.type)) return false;
     if (entry.state == Entry::State::Filling) return Fail("reference cycle through id " + std::to_string(id));
+    if (entry.state == Entry::State::Dropped) return Unknown("refers to id " + std::to_string(id) + ", which was left out");
     if (entry.state == Entry::State::Empty) {
       // Filled on first use, so errors inside it name the table entry, and a cycle is noticed.
       entry.state = Entry::State::Filling;
@@ -159,7 +161,13 @@ bool ReadContext::ResolveRef(const nlohmann::json& value, const TypeInfo& target
       path_.clear();
       PushKey(kTableKey);
       PushIndex(entry.index);
-      if (!ReadFields(*entry.type, *entry.json, entry.object.get())) return false;
+      if (!ReadFields(*entry.type, *entry.json, entry.object.get())) {
+        if (!Dropping()) return false;
+        // Whatever takes the drop reads on from where this reference was.
+        entry.state = Entry::State::Dropped;
+        path_ = std::move(saved);
+        return false;
+      }
       path_ = std::move(saved);
       entry.state = Entry::State::Filled;
     }
@@ -194,8 +202,14 @@ bool ReadContext::ReadMembers(const TypeInfo& type, const nlohmann::json& value,
   for (const FieldInfo& field : type.fields) {
     auto found = value.find(field.key);
     if (found == value.end()) continue;
+    const std::size_t depth = PathDepth();
     PushKey(field.key);
-    if (!field.read(*this, *found, object)) return false;
+    if (!field.read(*this, *found, object)) {
+      // Inside a list the entry goes; elsewhere only this field's value does.
+      if (!Dropping() || InListEntry()) return false;
+      TakeDrop("the field keeps its default", depth);
+      continue;
+    }
     Pop();
   }
   return true;
@@ -207,6 +221,21 @@ bool ReadContext::EnterRecord() {
     return Fail("records nested too deeply");
   }
   return true;
+}
+
+bool ReadContext::Unknown(std::string_view what) {
+  if (dropping_.empty() && error_.empty()) {
+    dropping_ = PathText();
+    dropping_ += ": ";
+    dropping_ += what;
+  }
+  return false;
+}
+
+void ReadContext::TakeDrop(std::string_view outcome, std::size_t depth) {
+  notes_.push_back(std::move(dropping_) + "; " + std::string(outcome));
+  dropping_.clear();
+  path_.resize(depth);
 }
 
 bool ReadContext::Fail(std::string_view what) {

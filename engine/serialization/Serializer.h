@@ -16,11 +16,14 @@
 // one object again after reading. A reader also accepts an entry written in place of an id (an
 // object with "$type"), which lets authored content skip the table; such an object is not shared.
 //
-// Reading is strict about what is there and lenient about what is not: a missing key keeps the
-// field's default (older files load), an unknown key is skipped, and anything present that does
-// not fit — wrong JSON kind, number out of range, unknown type name, id missing from the table,
-// a type that is not the field's class or a subclass of it, a reference cycle — fails the whole
-// read with a message naming the path inside the file ("$refs[3].buildings[1]: ...").
+// Reading is strict about the form of what is there and lenient about what is not: a missing key
+// keeps the field's default (older files load), an unknown key is skipped, and anything present
+// that does not fit — wrong JSON kind, number out of range, unknown type name, id missing from the
+// table, a type that is not the field's class or a subclass of it, a reference cycle — fails the
+// whole read with a message naming the path inside the file ("$refs[3].buildings[1]: ...").
+// A value of the right form that this build does not know (an enumeration member added by a
+// newer build) is no damage: the nearest list entry holding it is dropped, or, outside any list,
+// the field keeps its default; each such drop is one of the result's notes.
 // No exception leaves the reader and no input can crash it (a fuzz target holds it to that).
 #include <cmath>
 #include <cstdint>
@@ -92,6 +95,22 @@ class ReadContext {
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
 
+  /// Reports a value this build does not know at the current path. The read unwinds (false is
+  /// returned) to the nearest list entry, which is dropped, or, outside any list, to the field,
+  /// which keeps its default. Always returns false.
+  bool Unknown(std::string_view what);
+  /// True while an Unknown value unwinds toward whatever takes it.
+  bool Dropping() const { return !dropping_.empty(); }
+  /// Called by a list while it reads an entry (which it drops when that entry holds an unknown value).
+  void EnterListEntry() { ++listDepth_; }
+  void LeaveListEntry() { --listDepth_; }
+  bool InListEntry() const { return listDepth_ > 0; }
+  /// Ends an unwinding Unknown: notes it with `outcome` and puts the path back to `depth` parts.
+  void TakeDrop(std::string_view outcome, std::size_t depth);
+  std::size_t PathDepth() const { return path_.size(); }
+  /// What was dropped, one line each ("records[2].type: not a member ...; the entry is dropped").
+  std::vector<std::string>& Notes() { return notes_; }
+
   /// `key` must outlive the read (registered keys and literals do).
   void PushKey(std::string_view key) { path_.push_back(PathPart{key, 0}); }
   void PushIndex(std::size_t index) { path_.push_back(PathPart{{}, index}); }
@@ -109,7 +128,8 @@ class ReadContext {
     const TypeInfo* type = nullptr;
     std::shared_ptr<void> object;
     std::size_t index = 0;
-    enum class State { Empty, Filling, Filled } state = State::Empty;
+    // Dropped: it held a value this build does not know; every reference to it is dropped too.
+    enum class State { Empty, Filling, Filled, Dropped } state = State::Empty;
   };
   std::string PathText() const;
   bool ReadMembers(const TypeInfo& type, const nlohmann::json& value, void* object);
@@ -123,8 +143,32 @@ class ReadContext {
   std::unordered_map<std::int64_t, Entry> entries_;
   std::vector<PathPart> path_;
   std::string error_;
+  std::string dropping_;
+  std::vector<std::string> notes_;
   int depth_ = 0;
+  int listDepth_ = 0;
 };
+
+/// Reads entry `i` of a list with `read`: true when it was read into the list, false when the read
+/// failed; an entry holding a value this build does not know is left out (noted) and true returned
+/// with `*kept` false.
+template <class ReadOne>
+bool ReadListEntry(ReadContext& c, std::size_t i, bool* kept, ReadOne&& read) {
+  const std::size_t depth = c.PathDepth();
+  c.PushIndex(i);
+  c.EnterListEntry();
+  const bool ok = read();
+  c.LeaveListEntry();
+  if (ok) {
+    c.Pop();
+    *kept = true;
+    return true;
+  }
+  *kept = false;
+  if (!c.Dropping()) return false;
+  c.TakeDrop("the entry is dropped", depth);
+  return true;
+}
 
 /// Writes the fields of `type` (bases first) of `object` as one JSON object.
 void WriteFields(WriteContext& context, const TypeInfo& type, const void* object);
@@ -261,7 +305,8 @@ struct Codec<E> {
   static bool Read(ReadContext& c, const nlohmann::json& j, E& v) {
     U raw{};
     if (!Codec<U>::Read(c, j, raw)) return false;
-    if (!EnumCheck<E>::Valid(raw)) return c.Fail("not a member of the enumeration");
+    if (!EnumCheck<E>::Valid(raw))
+      return c.Unknown("not a member of the enumeration (" + std::to_string(static_cast<long long>(raw)) + ")");
     v = static_cast<E>(raw);
     return true;
   }
@@ -333,11 +378,10 @@ struct Codec<std::vector<T, A>> {
     std::vector<T, A> result;
     result.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      c.PushIndex(i);
       T e{};
-      if (!Codec<T>::Read(c, j[i], e)) return false;
-      result.push_back(std::move(e));
-      c.Pop();
+      bool kept = false;
+      if (!ReadListEntry(c, i, &kept, [&] { return Codec<T>::Read(c, j[i], e); })) return false;
+      if (kept) result.push_back(std::move(e));
     }
     v = std::move(result);
     return true;
@@ -427,11 +471,10 @@ struct RefCodec<std::vector<std::shared_ptr<T>, A>> {
     std::vector<std::shared_ptr<T>, A> result;
     result.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      c.PushIndex(i);
       std::shared_ptr<T> e;
-      if (!RefCodec<std::shared_ptr<T>>::Read(c, j[i], e)) return false;
-      result.push_back(std::move(e));
-      c.Pop();
+      bool kept = false;
+      if (!ReadListEntry(c, i, &kept, [&] { return RefCodec<std::shared_ptr<T>>::Read(c, j[i], e); })) return false;
+      if (kept) result.push_back(std::move(e));
     }
     v = std::move(result);
     return true;
@@ -490,10 +533,12 @@ class Record {
   TypeInfo* info_ = nullptr;
 };
 
-/// Outcome of a read: ok, or the first error with its path in the file.
+/// Outcome of a read: ok, or the first error with its path in the file. An ok read may still have
+/// left out what this build does not know: one note each, with its path.
 struct ReadResult {
   bool ok = true;
   std::string error;
+  std::vector<std::string> notes;
   explicit operator bool() const { return ok; }
 };
 
@@ -518,7 +563,7 @@ std::string Write(const T& value, std::string* error = nullptr) {
 template <class T>
 ReadResult Read(std::string_view text, T& out) {
   const TypeInfo* type = FindType(typeid(T));
-  if (type == nullptr) return {false, std::string("class not registered for saving: ") + typeid(T).name()};
+  if (type == nullptr) return {false, std::string("class not registered for saving: ") + typeid(T).name(), {}};
   T fresh{};
   ReadResult result = ReadRoot(text, *type, &fresh);
   if (result) out = std::move(fresh);

@@ -280,6 +280,8 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, const Service
     LocalizationLanguage::SetLanguageOverride(language);
   }
 
+  // A preferences write killed before its rename leaves a temporary file beside it.
+  engine::Files::RemoveStaleTemporaries(folder.Root());
   std::unique_ptr<engine::Preferences> preferences;
   if (options.memoryPreferences)
     preferences = std::make_unique<engine::MemoryPreferences>();
@@ -328,6 +330,7 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   host->clock_ = clock;
   host->saves_ = std::make_unique<SaveManagerCore>(host->folder_, *host->preferences_, *clock);
   host->saves_->SetDefaultSaveData(std::make_shared<const SaveData>(host->data_->defaultSaveData));
+  host->saves_->SetTables(host->data_.get());
   host->BuildScene(seed, std::move(clock), contentDir, beforeBoot);
   return host;
 }

@@ -8,6 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/serialization/Serializer.h"
 #include "game/foundation/SaveRecords.h"
+#include "game/foundation/SavedRangeCheck.h"
 
 namespace fs = std::filesystem;
 using engine::Files;
@@ -30,6 +31,27 @@ bool LooksLikeSaveFolder(const fs::path& dir) {
 namespace {
 std::string Check(const SaveData& data) { return CheckSaveData(data); }
 std::string Check(const WorldSaveData& data) { return CheckWorldSaveData(data); }
+
+// The file a data folder keeps its preferences in: a folder holding one is a data folder.
+constexpr const char* kPreferencesFile = "preferences.json";
+
+// `path` made absolute with every link and "." or ".." resolved as far as it exists, so two
+// spellings of one place compare equal.
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : resolved;
+}
+
+// True when `inner` lies strictly inside `outer` (both resolved).
+bool IsInside(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty() && std::next(o) == outer.end()) break;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return i != inner.end() && !i->empty();
+}
 }  // namespace
 
 SaveManagerBase::SaveManagerBase(const engine::DataFolder& dataFolder, engine::Preferences& preferences,
@@ -39,6 +61,7 @@ SaveManagerBase::SaveManagerBase(const engine::DataFolder& dataFolder, engine::P
 
 void SaveManagerBase::Bind(const engine::DataFolder& dataFolder, engine::Preferences& preferences,
                            const engine::Clock& clock) {
+  dataRoot_ = dataFolder.Root();
   defaultDirectory_ = dataFolder.Root() / "Save";
   preferences_ = &preferences;
   clock_ = &clock;
@@ -56,6 +79,19 @@ void SaveManagerBase::Init() {
   LoadPlayer();
 }
 
+bool SaveManagerBase::IsEarlierSaveFolder(const fs::path& folder) const {
+  const fs::path root = Resolved(dataRoot_);
+  const fs::path candidate = Resolved(folder);
+  if (!IsInside(candidate, root)) return false;
+  const fs::path saves = Resolved(defaultDirectory_);
+  if (candidate == saves || IsInside(candidate, saves) || IsInside(saves, candidate)) return false;
+  // Another data folder kept inside this one carries its own saves.
+  for (fs::path at = candidate; at != root && IsInside(at, root); at = at.parent_path()) {
+    if (Files::Exists(at / kPreferencesFile)) return false;
+  }
+  return true;
+}
+
 void SaveManagerBase::PrepareFolder() {
   const std::string preferred = preferences_->GetString(kSaveDirectoryKey);
   const std::string defaultText = defaultDirectory_.string();
@@ -64,7 +100,12 @@ void SaveManagerBase::PrepareFolder() {
     std::error_code ec;
     const bool same = fs::equivalent(old, defaultDirectory_, ec);  // the default, spelt differently
     if (!same && old.is_absolute() && Files::IsDirectory(old)) {
-      if (!LooksLikeSaveFolder(old)) {
+      if (!IsEarlierSaveFolder(old)) {
+        // What the preference names is not this program's own: most likely the preferences file
+        // was copied from another data folder, whose saves stay where they are.
+        Log::Warning("SaveManager: the preferences name the save folder ", old.string(),
+                     ", which this data folder never used; it is left where it is");
+      } else if (!LooksLikeSaveFolder(old)) {
         Log::Warning("SaveManager: ", old.string(), " holds more than save files; it is left where it is");
       } else if (engine::FileResult moved = Files::MoveDirectory(old, defaultDirectory_); !moved) {
         Log::Error("SaveManager: cannot move the old save folder: ", moved.message);
@@ -82,6 +123,10 @@ void SaveManagerBase::PrepareFolder() {
       preferences_->SetInt(kCreatedDirectoryKey, 1);
     }
   }
+  // A save killed between writing and renaming leaves its temporary file; nothing reads it again.
+  const std::vector<std::string> removed = Files::RemoveStaleTemporaries(defaultDirectory_);
+  if (!removed.empty())
+    Log::Info("SaveManager: removed ", removed.size(), " temporary file(s) left by an interrupted save");
 }
 
 void SaveManagerBase::MoveAside(const fs::path& path, const std::string& reason) {
@@ -97,8 +142,8 @@ void SaveManagerBase::MoveAside(const fs::path& path, const std::string& reason)
   if (onSaveRecovered) onSaveRecovered(line);
 }
 
-template <class T>
-bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out) {
+template <class T, class Repair>
+bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out, Repair repair) {
   out.reset();
   if (clock_ == nullptr || !Files::Exists(path)) return false;
   std::string error;
@@ -108,27 +153,36 @@ bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out) 
     Log::Error("SaveManager: ", error);
     return false;
   }
-  if (text->empty()) return false;
 
-  // What the file holds, or why it cannot be used.
-  const auto parse = [](const std::string& bytes, std::shared_ptr<T>& record) -> std::string {
+  // What the file holds, or why it cannot be used. An empty file is damage like any other (a
+  // write cut short by the system): were it read as no save, the next save would replace the
+  // good backup with a fresh record.
+  const auto parse = [&repair](const fs::path& file, const std::string& bytes, std::shared_ptr<T>& record) -> std::string {
+    if (bytes.empty()) return "the file is empty";
     auto fresh = std::make_shared<T>();
     engine::serialization::ReadResult read = engine::serialization::Read(bytes, *fresh);
     if (!read) return read.error;
     if (std::string why = Check(*fresh); !why.empty()) return why;
+    const std::string name = file.filename().string();
+    for (const std::string& note : read.notes)
+      Log::Warning("SaveManager: ", name, ": ", note, " (a value this version does not know)");
+    for (const std::string& line : repair(*fresh)) Log::Warning("SaveManager: ", name, ": ", line);
     record = std::move(fresh);
     return {};
   };
 
-  std::string why = parse(*text, out);
+  std::string why = parse(path, *text, out);
   if (why.empty()) return true;
   MoveAside(path, why);
 
   const fs::path backup = BackupPath(path);
   if (!Files::Exists(backup)) return false;
   const auto backupText = Files::ReadWhole(backup, &error);
-  if (!backupText || backupText->empty()) return false;
-  if (std::string backupWhy = parse(*backupText, out); !backupWhy.empty()) {
+  if (!backupText) {
+    Log::Error("SaveManager: ", error);
+    return false;
+  }
+  if (std::string backupWhy = parse(backup, *backupText, out); !backupWhy.empty()) {
     MoveAside(backup, backupWhy);
     return false;
   }
@@ -141,10 +195,10 @@ bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out) 
   return true;
 }
 
-void SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text) {
+std::string SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text) {
   if (engine::FileResult made = Files::EnsureDirectory(path.parent_path()); !made) {
     Log::Error("SaveManager: ", made.message);
-    return;
+    return made.message;
   }
   // The file being replaced is the last good save: it becomes the backup first, itself atomically.
   if (Files::Exists(path)) {
@@ -156,32 +210,41 @@ void SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text)
         Log::Error("SaveManager: cannot keep the backup: ", kept.message);
     }
   }
-  if (engine::FileResult written = Files::ReplaceAtomically(path, text); !written)
+  if (engine::FileResult written = Files::ReplaceAtomically(path, text); !written) {
     Log::Error("SaveManager: ", written.message);
+    return written.message;
+  }
+  return {};
 }
 
 template <class T>
-void SaveManagerBase::SaveRecord(const T* record, const fs::path& path) {
+std::string SaveManagerBase::SaveRecord(const T* record, const fs::path& path) {
   BeforeSave.Emit();
-  if (record == nullptr || clock_ == nullptr) return;
+  if (record == nullptr) return {};
+  if (clock_ == nullptr) return "the save manager was never bound to a data folder";
   std::string error;
   const std::string text = engine::serialization::Write(*record, &error);
   if (text.empty()) {
     Log::Error("SaveManager: ", path.filename().string(), " could not be written and is left as it was: ", error);
-    return;
+    return path.filename().string() + ": " + error;
   }
-  WriteRecord(path, text);
+  return WriteRecord(path, text);
 }
 
-void SaveManagerBase::SavePlayer() { SaveRecord(SaveData.get(), PlayerSavePath()); }
+void SaveManagerBase::SavePlayer() { playerFailure_ = SaveRecord(SaveData.get(), PlayerSavePath()); }
 
-void SaveManagerBase::LoadPlayer() { LoadRecord(PlayerSavePath(), SaveData); }
+void SaveManagerBase::LoadPlayer() {
+  LoadRecord(PlayerSavePath(), SaveData, [this](::SaveData& save) { return SavedRangeCheck(tables_).Repair(save); });
+}
 
 void SaveManagerBase::SaveWorld() {
-  if (WorldSaveData) SaveRecord(WorldSaveData.get(), WorldSavePath(WorldSaveData->saveID));
+  if (WorldSaveData) worldFailure_ = SaveRecord(WorldSaveData.get(), WorldSavePath(WorldSaveData->saveID));
 }
 
-void SaveManagerBase::LoadWorld(int index) { LoadRecord(WorldSavePath(index), WorldSaveData); }
+void SaveManagerBase::LoadWorld(int index) {
+  LoadRecord(WorldSavePath(index), WorldSaveData,
+             [this, index](::WorldSaveData& world) { return SavedRangeCheck(tables_).Repair(world, index); });
+}
 
 void SaveManagerBase::SaveAll() {
   SavePlayer();

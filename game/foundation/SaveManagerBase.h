@@ -16,14 +16,17 @@ class Clock;
 class Preferences;
 }  // namespace engine
 
+class GameData;
 class SaveManagerCore;
 
 // Owns the save folder and its files: the player file and one file per world. Files are replaced
 // atomically and the previous good file is kept as `<name>.bak`; a file that does not read as its
-// record is moved aside as `<name>.corrupt-<UTC stamp>` and the backup is tried before anything
-// fresh is made, so a damaged save never silently costs the player their progress. Nothing is
-// deleted except by DeletePlayerSave and DeleteSaveData. Main thread only. Published as
-// `SaveManagerCore::THIS`.
+// record (an empty one included) is moved aside as `<name>.corrupt-<UTC stamp>` and the backup is
+// tried before anything fresh is made, so a damaged save never silently costs the player their
+// progress. What a newer build wrote that this one does not know is left out entry by entry, and
+// numbers out of the tables' range are brought into it, each with a log line. Nothing is deleted
+// except by DeletePlayerSave, DeleteSaveData and the boot's removal of temporary files that killed
+// writes left behind. Main thread only. Published as `SaveManagerCore::THIS`.
 class SaveManagerBase : public Singleton<SaveManagerCore> {
  public:
   static constexpr std::string_view kSaveDirectoryKey = "SaveDirectory";
@@ -35,8 +38,12 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   /// Names the data folder, the preferences and the clock (which stamps damaged files); needed
   /// before Init when the manager was made without them.
   void Bind(const engine::DataFolder& dataFolder, engine::Preferences& preferences, const engine::Clock& clock);
+  /// The tables the saved numbers index (levels, house rows, tool and resource kinds); without
+  /// them only the checks that need no table run. Must outlive the manager.
+  void SetTables(const GameData* tables) { tables_ = tables; }
 
-  /// Prepares the folder (moving one chosen by an older build into place) and loads the player file.
+  /// Prepares the folder (moving one an older build used inside this data folder into place,
+  /// removing what killed writes left) and loads the player file.
   virtual void Init();
 
   /// Emitted before every write of a record, so that what is still on its way into a record
@@ -52,6 +59,10 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   /// WorldSaveData = the record of World<index>.json, or none (the level loader then makes one).
   void LoadWorld(int index);
   void SaveAll();
+  /// Why the latest write of the player file or of the world file failed (the folder cannot be
+  /// written, the disk is full, the record cannot be saved); "" while the files hold what was
+  /// saved last. A program reports it when it quits.
+  const std::string& SaveFailure() const { return playerFailure_.empty() ? worldFailure_ : playerFailure_; }
   /// Deletes the player file and its backup.
   void DeletePlayerSave();
   /// Deletes the save folder with everything in it.
@@ -62,7 +73,7 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
 
   /// `<data folder>/Save`.
   std::filesystem::path DefaultSaveDirectory() const { return defaultDirectory_; }
-  /// The folder in use: the default one (a folder named by an older build is moved there by Init).
+  /// The folder in use: the default one (a folder an older build used is moved there by Init).
   std::filesystem::path PreferredSaveDirectory() const { return defaultDirectory_; }
   std::filesystem::path PlayerSavePath() const { return PreferredSaveDirectory() / "Player.json"; }
   /// World index = level index − 1: level 3 lives in World2.json.
@@ -81,14 +92,25 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
  private:
   void PrepareFolder();
   /// Reads `path` into `out`: true when a usable record came from the file or from its backup.
+  /// True when the folder a "SaveDirectory" preference names may be moved into place: one this
+  /// program used before, inside this data folder and not inside another data folder within it.
+  /// A preferences file copied from elsewhere names another data folder's saves, never to be taken.
+  bool IsEarlierSaveFolder(const std::filesystem::path& folder) const;
+  /// Reads `path` into `out`: true when a usable record came from the file or from its backup.
+  /// `repair` brings a parsed record into range and returns a line per change.
+  template <class T, class Repair>
+  bool LoadRecord(const std::filesystem::path& path, std::shared_ptr<T>& out, Repair repair);
+  /// Writes `record` to `path`; the reason it could not, or "".
   template <class T>
-  bool LoadRecord(const std::filesystem::path& path, std::shared_ptr<T>& out);
-  template <class T>
-  void SaveRecord(const T* record, const std::filesystem::path& path);
-  void WriteRecord(const std::filesystem::path& path, const std::string& text);
+  std::string SaveRecord(const T* record, const std::filesystem::path& path);
+  std::string WriteRecord(const std::filesystem::path& path, const std::string& text);
   void MoveAside(const std::filesystem::path& path, const std::string& reason);
 
+  std::filesystem::path dataRoot_;
   std::filesystem::path defaultDirectory_;
   engine::Preferences* preferences_ = nullptr;
   const engine::Clock* clock_ = nullptr;
+  const GameData* tables_ = nullptr;
+  std::string playerFailure_;
+  std::string worldFailure_;
 };

@@ -15,6 +15,8 @@ void ReadRecord(const DataNode& node, T& out) {
   RegisterSaveRecords();
   const auto result = engine::serialization::Read(node.Value()->dump(), out);
   if (!result) node.Fail("does not fit the saved record: " + result.error);
+  // A save from a newer build may hold values this one does not know; authored content may not.
+  for (const std::string& note : result.notes) node.Fail("does not fit the saved record: " + note);
 }
 
 }  // namespace

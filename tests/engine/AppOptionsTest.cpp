@@ -82,6 +82,62 @@ TEST(AppOptions, UnknownOptionsAndBadValuesExitWithStatusTwoAndSayWhy) {
   EXPECT_NE(Parse({"--lang", "fr"}).err.find("fr"), std::string::npos);
 }
 
+// A refused number says what the option takes in plain words, with the bound of its type written
+// out; the text given is shown as it was. Only decimal digits are numbers.
+TEST(AppOptions, RefusedNumbersNameTheRangeTheOptionTakes) {
+  const std::string frames = "--frames must be a whole number from 1 to 18446744073709551615, got '";
+  const std::string seed = "--seed must be a whole number from 0 to 18446744073709551615, got '";
+  const std::string level = "--level must be a whole number from 1 to 2147483647, got '";
+  const std::string seconds = "--seconds must be a decimal number of seconds above 0 and at most 1000000000, got '";
+  const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+      {{"--frames", "0"}, frames + "0'"},
+      {{"--frames", "-3"}, frames + "-3'"},
+      {{"--frames", "18446744073709551616"}, frames + "18446744073709551616'"},
+      {{"--frames", "99999999999999999999999"}, frames + "99999999999999999999999'"},
+      {{"--frames", "0x10"}, frames + "0x10'"},
+      {{"--frames", "+5"}, frames + "+5'"},
+      {{"--frames", "1e3"}, frames + "1e3'"},
+      {{"--seed", "18446744073709551616"}, seed + "18446744073709551616'"},
+      {{"--seed", "0x"}, seed + "0x'"},
+      {{"--seed", "0b101"}, seed + "0b101'"},
+      {{"--level", "-2"}, level + "-2'"},
+      {{"--level=-2"}, level + "-2'"},
+      {{"--level", "0"}, level + "0'"},
+      {{"--level", "2147483648"}, level + "2147483648'"},
+      {{"--level", "0o7"}, level + "0o7'"},
+      {{"--seconds", "0x10"}, seconds + "0x10'"},
+      {{"--seconds", "0"}, seconds + "0'"},
+      {{"--seconds", "-1"}, seconds + "-1'"},
+      {{"--seconds", "inf"}, seconds + "inf'"},
+      {{"--seconds", "1e10"}, seconds + "1e10'"},
+      {{"--seconds", " 5"}, seconds + " 5'"},
+  };
+  for (const auto& [args, message] : cases) {
+    const Parsed parsed = Parse(args);
+    EXPECT_EQ(parsed.status, engine::AppOptions::kUsageError) << args[0] << " " << message;
+    EXPECT_NE(parsed.err.find("ageforge-sim: " + message), std::string::npos) << parsed.err;
+    EXPECT_EQ(parsed.err.find("e+308"), std::string::npos) << parsed.err;
+    EXPECT_EQ(parsed.err.find("1797693"), std::string::npos) << parsed.err;
+  }
+}
+
+TEST(AppOptions, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+  const Parsed edges = Parse({"--frames", "18446744073709551615", "--seed", "0", "--level", "2147483647"});
+  ASSERT_FALSE(edges.status) << edges.err;
+  EXPECT_EQ(edges.options.frames, 18446744073709551615ull);
+  EXPECT_EQ(edges.options.seed, 0u);
+  EXPECT_EQ(edges.options.level, 2147483647);
+  const Parsed leadingZero = Parse({"--frames", "007"});
+  ASSERT_FALSE(leadingZero.status) << leadingZero.err;
+  EXPECT_EQ(leadingZero.options.frames, 7u) << "decimal, never octal";
+  for (const auto& [text, value] : std::vector<std::pair<const char*, double>>{
+           {"1000000000", 1e9}, {"0.5", 0.5}, {"16", 16.0}, {"1e3", 1000.0}, {".25", 0.25}}) {
+    const Parsed seconds = Parse({"--seconds", text});
+    ASSERT_FALSE(seconds.status) << text << " " << seconds.err;
+    EXPECT_EQ(seconds.options.seconds, value) << text;
+  }
+}
+
 TEST(AppOptions, HelpListsTheSharedOptionsAndExitsWithZero) {
   const Parsed help = Parse({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
+#include "e2e/SimProcess.h"
 #include "engine/desktop/PngWriter.h"
 
 namespace {
@@ -54,6 +56,34 @@ TEST_F(DesktopApp, BadOptionsAreUsageErrorsAndHeadlessRunsWithoutAWindow) {
   const int status = std::system("DISPLAY= WAYLAND_DISPLAY= '" AGEFORGE_BINARY_DIR "/app/desktop/ageforge' --frames 1 >/dev/null 2>&1");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// The window leaves as the sim does: a signal from the terminal or the session is the player
+// leaving (save, then quit), and a run that could not save fails with the reason on its last line.
+TEST_F(DesktopApp, SignalsSaveThenQuitAndAFailedSaveFailsTheRun) {
+  const fs::path program = AGEFORGE_BINARY_DIR "/app/desktop/ageforge";
+  for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const fs::path data = dir / ("signal-" + std::to_string(signal));
+    fs::remove_all(data);
+    RunningProgram game(program, {"--headless", "--data-dir", data.string(), "--level", "2"});
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor([&] { return fs::exists(data / "preferences.json"); }, 60.0));
+    game.Signal(signal);
+    const SimOutcome outcome = game.Finish();
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("received; saving and quitting"), std::string::npos) << outcome.output;
+    EXPECT_TRUE(fs::exists(data / "Save" / "Player.json")) << outcome.output;
+  }
+
+  const fs::path blocked = dir / "blocked";
+  fs::remove_all(blocked);
+  fs::create_directories(blocked);
+  std::ofstream(blocked / "Save") << "not a folder";
+  RunningProgram game(program, {"--headless", "--frames", "5", "--data-dir", blocked.string()});
+  const SimOutcome outcome = game.Finish();
+  EXPECT_EQ(outcome.status, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("paused and quit after 5 frames; the save failed: "), std::string::npos) << outcome.output;
 }
 
 }  // namespace

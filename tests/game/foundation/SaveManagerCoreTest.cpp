@@ -106,6 +106,7 @@ TEST_F(SaveManagerCoreTest, DamagedPlayerFilesAreKeptAsideAndTheBackupIsUsed) {
     std::function<std::string(const std::string& good)> damage;
   };
   const Case cases[] = {
+      {"empty", [](const std::string&) { return std::string(); }},
       {"not JSON", [](const std::string&) { return std::string("\x01garbage{"); }},
       {"truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
       {"wrong kind", [](const std::string&) { return std::string(R"({"level":"three"})"); }},
@@ -152,12 +153,14 @@ TEST_F(SaveManagerCoreTest, WithoutAUsableBackupADamagedFileGivesAFirstLaunchRec
   EXPECT_EQ(entries[1].rfind("Player.json.corrupt-", 0), 0u);
 }
 
-TEST_F(SaveManagerCoreTest, AnEmptyFileIsAFirstLaunchAndStaysInPlace) {
+TEST_F(SaveManagerCoreTest, AnEmptyFileWithoutBackupIsKeptAsideAndGivesAFirstLaunchRecord) {
   ASSERT_TRUE(Files::EnsureDirectory(SaveDir()));
   ASSERT_TRUE(Files::ReplaceAtomically(PlayerFile(), ""));
   auto manager = Start();
   EXPECT_EQ(manager->SaveData->playerData->key, 3);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"Player.json"});
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Player.json.corrupt-" + Files::UtcStamp(clock_.NowTicks())});
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("empty"), std::string::npos) << notices_[0];
 }
 
 TEST_F(SaveManagerCoreTest, APartialTemporaryFileLeftByAKillNeverReplacesTheGoodFile) {

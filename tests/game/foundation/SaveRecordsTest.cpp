@@ -142,16 +142,70 @@ TEST_F(SaveRecordsTest, WorldUnitsSharingARecordShareItAfterLoading) {
   EXPECT_EQ(node.ModelPoolKey(), Pool::Resource4);
 }
 
-TEST_F(SaveRecordsTest, EnumerationValuesOutsideTheirMembersAreRefused) {
+// A value of the right form that this build does not know (a member a newer build added) costs
+// only what holds it: the list entry, or outside any list the field's value. Each drop is noted.
+TEST_F(SaveRecordsTest, UnknownEnumerationValuesDropTheirListEntryOrKeepTheFieldsDefault) {
+  SaveData save;
+  es::ReadResult read = es::Read(
+      R"({"level":4,"playerData":1,"houseData":2,)"
+      R"("analyticsData":{"records":[{"type":0,"valueInt":3},{"type":99,"str":"NEW"},{"type":2,"valueInt":4}]},)"
+      R"("globalPlayerData":3,"$refs":[{"$id":1,"$type":"Player.PlayerData","toolType":31,"key":5},)"
+      R"({"$id":2,"$type":"House.HouseData","roomDatas":[{"roomType":0,"buildings":[6,7]},{"roomType":12}]},)"
+      R"({"$id":3,"$type":"IUser.MetaGlobalPlayerData","metaCoins":9,"typeOrder":[3,7,0]},)"
+      R"({"$id":6,"$type":"Farm.FarmData","farmType":1},)"
+      R"({"$id":7,"$type":"Farm.FarmData","farmType":40}]})",
+      save);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(save.level, 4);
+  ASSERT_EQ(save.analyticsData.records.size(), 2u);
+  EXPECT_EQ(save.analyticsData.records[1].valueInt, 4);
+  ASSERT_TRUE(save.playerData);
+  EXPECT_EQ(save.playerData->toolType, ToolType::Tool1) << "outside any list the field keeps its default";
+  EXPECT_EQ(save.playerData->key, 5) << "and the rest of the record is read";
+  ASSERT_EQ(save.houseData->roomDatas.size(), 1u);
+  ASSERT_EQ(save.houseData->roomDatas[0]->buildings.size(), 1u) << "only the nearest list's entry goes";
+  EXPECT_EQ(save.globalPlayerData->typeOrder, (std::vector<MetaItemType>{MetaItemType::Bag, MetaItemType::Ring}));
+  EXPECT_EQ(save.globalPlayerData->metaCoins, 9);
+
+  const std::vector<std::string> expected = {
+      "$refs[0].toolType: not a member of the enumeration (31); the field keeps its default",
+      "$refs[1].roomDatas[1].roomType: not a member of the enumeration (12); the entry is dropped",
+      "analyticsData.records[1].type: not a member of the enumeration (99); the entry is dropped",
+      "typeOrder[1]",
+  };
+  std::string notes;
+  for (const std::string& note : read.notes) notes += note + "\n";
+  EXPECT_EQ(read.notes.size(), 5u) << notes;
+  for (const std::string& part : expected) EXPECT_NE(notes.find(part), std::string::npos) << part << "\n" << notes;
+  EXPECT_NE(notes.find("farmType: not a member of the enumeration (40); the entry is dropped"), std::string::npos) << notes;
+}
+
+TEST_F(SaveRecordsTest, ARecordLeftOutIsLeftOutWhereverItIsReferenced) {
+  WorldSaveData world;
+  es::ReadResult read = es::Read(
+      R"({"worldData":1,"$refs":[{"$id":1,"$type":"World.Data","unitDatas":[2,3,2]},)"
+      R"({"$id":2,"$type":"Resource.ResourceData","type":2,"resourceType":77},)"
+      R"({"$id":3,"$type":"Farm.FarmData","type":11}]})",
+      world);
+  ASSERT_TRUE(read) << read.error;
+  const auto& units = world.worldData->unitDatas;
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_NE(dynamic_cast<FarmData*>(units[0].get()), nullptr);
+  EXPECT_EQ(CheckWorldSaveData(world), "");
+  ASSERT_EQ(read.notes.size(), 2u);
+  EXPECT_NE(read.notes[1].find("unitDatas[2]: refers to id 2, which was left out"), std::string::npos) << read.notes[1];
+}
+
+TEST_F(SaveRecordsTest, ValuesOfTheWrongFormAreStillRefused) {
   struct Case {
     const char* text;
     const char* path;
   };
   const Case cases[] = {
-      {R"({"playerData":1,"$refs":[{"$id":1,"$type":"Player.PlayerData","toolType":31}]})", "$refs[0].toolType"},
-      {R"({"playerData":1,"$refs":[{"$id":1,"$type":"Player.PlayerData","type":-1}]})", "$refs[0].type"},
       {R"({"playerData":1,"$refs":[{"$id":1,"$type":"Room.RoomData"}]})", "playerData: type 'Room.RoomData' does not fit"},
       {R"({"onboardingData":{"states":[true,1]}})", "onboardingData.states[1]"},
+      {R"({"analyticsData":{"records":[{"type":"LevelStarted"}]}})", "analyticsData.records[0].type: expected an integer"},
+      {R"({"level":4294967296})", "level: number out of range"},
   };
   for (const Case& c : cases) {
     SaveData back;
