@@ -57,7 +57,7 @@ CLI::Option* AddWhole(CLI::App& app, const std::string& name, std::uint64_t min,
             if (!value) Refuse(name, WholeRange(min, max), text);
             store(*value);
           },
-          help + " (" + WholeRange(min, max) + ")")
+          help + ": " + WholeRange(min, max))
       ->type_name("N");
 }
 
@@ -90,12 +90,12 @@ void AppOptions::AddTo(CLI::App& app) {
                if (!value) Refuse("--seconds", "a decimal number of seconds above 0 and at most 1000000000", text);
                seconds = *value;
              },
-             "Run S seconds of simulated time instead of a number of frames, then pause and quit (decimal, "
-             "above 0 and at most 1000000000)")
+             "Run S seconds of simulated time instead of a number of frames, then pause and quit: a decimal "
+             "number above 0 and at most 1000000000")
           ->type_name("S");
   framesOption->excludes(secondsOption);
 
-  AddWhole(app, "--seed", 0, kMaxWhole, "Seed of the random streams (replays a run)",
+  AddWhole(app, "--seed", 0, kMaxWhole, "Seed of the random streams, to replay a run",
            [this](std::uint64_t n) { seed = n; });
 
   app.add_option("--lang", lang, "Language of the texts")
@@ -103,7 +103,7 @@ void AppOptions::AddTo(CLI::App& app) {
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kLanguages), std::end(kLanguages))));
 
   AddWhole(app, "--level", 1, static_cast<std::uint64_t>(std::numeric_limits<int>::max()),
-           "Start in level N (1 is the first age)", [this](std::uint64_t n) { level = static_cast<int>(n); });
+           "Start in level N, 1 being the first age", [this](std::uint64_t n) { level = static_cast<int>(n); });
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
