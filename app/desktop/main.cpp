@@ -26,7 +26,6 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/GameHost.h"
-#include "game/foundation/SaveManagerCore.h"
 
 namespace {
 
@@ -217,8 +216,8 @@ int main(int argc, char** argv) {
   scene.SendApplicationPause(true);
   std::cout << "ageforge: paused and quit after " << frame << " frames";
   // Progress that did not reach the disk is a failed run, whatever else went well.
-  if (host && !host->Saves().SaveFailure().empty()) {
-    std::cout << "; the save failed: " << host->Saves().SaveFailure() << "\n";
+  if (const std::string failure = host ? host->UnsavedProgress() : std::string(); !failure.empty()) {
+    std::cout << "; the save failed: " << failure << "\n";
     return 1;
   }
   std::cout << "\n";

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   std::cout << "; texts in " << (LocalizationLanguage::THIS().IsChinese() ? "zh" : "en") << "; data folder "
             << host->Folder().Root().string();
   // Progress that did not reach the disk is a failed run, whatever else went well.
-  if (const std::string& failure = host->Saves().SaveFailure(); !failure.empty()) {
+  if (const std::string failure = host->UnsavedProgress(); !failure.empty()) {
     std::cout << "; the save failed: " << failure << "\n";
     return 1;
   }

@@ -300,6 +300,12 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, const Service
   return host;
 }
 
+std::string GameHost::UnsavedProgress() {
+  if (const std::string& failure = saves_->SaveFailure(); !failure.empty()) return failure;
+  if (const engine::FileResult flushed = preferences_->Flush(); !flushed) return "preferences: " + flushed.message;
+  return {};
+}
+
 std::unique_ptr<GameHost> GameHost::Assemble(engine::DataFolder folder, std::unique_ptr<GameData> data,
                                              std::unique_ptr<engine::Preferences> preferences,
                                              engine::Services services, std::shared_ptr<engine::Clock> clock,

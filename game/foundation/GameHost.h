@@ -93,6 +93,11 @@ class GameHost {
   /// The camera the world is drawn with.
   engine::GameObject& MainCamera() { return *camera_; }
 
+  /// Why the progress of this run is not all on disk, or "" when it is: the latest save of the
+  /// player or world file failed, or the preferences could not be written (retried here). A
+  /// program asks once it has paused the game to quit, and fails its run when this is not empty.
+  std::string UnsavedProgress();
+
   /// The version the analytics sessions and once-per-version keys are made with.
   static const char* AppVersion();
 

@@ -47,8 +47,16 @@ TEST_F(SimQuit, ARunThatCouldNotSaveSaysSoAndFails) {
   ASSERT_NE(closing, std::string::npos) << outcome.output;
   EXPECT_NE(outcome.output.find("; the save failed: ", closing), std::string::npos) << outcome.output;
 
-  // The same run where it can write ends well.
+  // The preferences (which hold whether the opening was seen) are progress too.
   fs::remove(dataDir_ / "Save");
+  fs::remove(dataDir_ / "preferences.json");
+  fs::create_directories(dataDir_ / "preferences.json");
+  const SimOutcome noPreferences = RunSim(DataDir() + " --frames 30 --level 2");
+  EXPECT_EQ(noPreferences.status, 1) << noPreferences.output;
+  EXPECT_NE(noPreferences.output.find("; the save failed: preferences: "), std::string::npos) << noPreferences.output;
+
+  // The same run where it can write ends well.
+  fs::remove_all(dataDir_);
   const SimOutcome fine = RunSim(DataDir() + " --frames 30 --level 2");
   EXPECT_EQ(fine.status, 0) << fine.output;
   EXPECT_EQ(fine.output.find("the save failed"), std::string::npos) << fine.output;
