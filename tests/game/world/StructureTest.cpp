@@ -24,6 +24,9 @@ struct StructureTest : StructureFixture {
   static const engine::Mesh* Ghost(const PercentBuilder& builder) {
     return builder.transparentMeshFilter->GetMesh().get();
   }
+  static std::shared_ptr<const engine::Mesh> GhostMesh(const PercentBuilder& builder) {
+    return builder.transparentMeshFilter->GetMesh();
+  }
   static constexpr std::size_t kBoxTriangles = 12;
 };
 
@@ -58,13 +61,19 @@ TEST_F(StructureTest, TheGhostHoldsTheMissingPiecesAndIsRebuiltEveryTenthOfProgr
   struct Step {
     float fill;
     bool rebuilt;
+    int missing;  // pieces the ghost holds after the step
   };
   // Sums of tenths in floating point fall a hair short of the step (0.4 − 0.3 < 0.1): still rebuilt.
-  const Step steps[] = {{0.1f, true}, {0.15f, false}, {0.2f, true}, {0.3f, true}, {0.4f, true}, {0.45f, false}};
+  const Step steps[] = {{0.1f, true, 9}, {0.15f, false, 9}, {0.2f, true, 8},
+                        {0.3f, true, 7}, {0.4f, true, 6},   {0.45f, false, 6}};
   for (const Step& step : steps) {
-    const engine::Mesh* before = Ghost(builder);
+    // The old ghost is held while the new one is made, so a rebuilt ghost is another mesh (a freed
+    // one's address could be handed out again) and one left alone is the same.
+    const std::shared_ptr<const engine::Mesh> before = GhostMesh(builder);
     builder.Fill(step.fill);
-    EXPECT_EQ(Ghost(builder) != before, step.rebuilt) << step.fill;
+    ASSERT_NE(Ghost(builder), nullptr) << step.fill;
+    EXPECT_EQ(Ghost(builder) != before.get(), step.rebuilt) << step.fill;
+    EXPECT_EQ(Ghost(builder)->TriangleCount(), static_cast<std::size_t>(step.missing) * kBoxTriangles) << step.fill;
   }
   EXPECT_FLOAT_EQ(builder.lastGeneratedPercentage, 0.4f);
   EXPECT_EQ(Ghost(builder)->TriangleCount(), (kPieces - 4) * kBoxTriangles);
