@@ -39,7 +39,9 @@ bool SoundRecipe::FromJson(const nlohmann::json& root, const std::string& source
     const std::string at = "layers[" + std::to_string(i) + "].";
     if (!j.is_object()) return fail(at, "expected an object");
     SoundLayer l;
-    const std::string wave = j.value("wave", std::string("sine"));
+    const auto waveName = j.find("wave");
+    if (waveName != j.end() && !waveName->is_string()) return fail(at + "wave", "expected the name of a wave");
+    const std::string wave = waveName == j.end() ? std::string("sine") : waveName->get<std::string>();
     if (wave == "sine") l.wave = SoundLayer::Wave::Sine;
     else if (wave == "square") l.wave = SoundLayer::Wave::Square;
     else if (wave == "saw") l.wave = SoundLayer::Wave::Saw;

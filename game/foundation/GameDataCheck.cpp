@@ -1,13 +1,18 @@
 #include "game/foundation/GameDataCheck.h"
 
 #include <cctype>
-#include <set>
+#include <map>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <type_traits>
 
 #include "engine/Files.h"
+#include "engine/serialization/Serializer.h"
 #include "game/foundation/DataReader.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/SavedRangeCheck.h"
 #include "game/ui/Localization.h"
 #include "game/units/BarrackType.h"
 #include "game/units/CollectableType.h"
@@ -34,6 +39,7 @@ class Checker {
     CheckHouses();
     CheckLevels();
     CheckTables();
+    CheckNumbers();
     CheckVisual();
     CheckRecords();
     return std::move(errors_);
@@ -43,6 +49,14 @@ class Checker {
   std::string File(const std::string& field) const {
     auto it = d_.sources.find(field);
     return it == d_.sources.end() ? std::string("GameData.json") : it->second;
+  }
+
+  // The key path of `path` inside the section `field`: a section written in the index itself sits
+  // under its field's name, one read from its own file at that file's root.
+  std::string PathIn(const std::string& field, const std::string& path) const {
+    const std::string file = File(field);
+    const bool inIndex = file == "GameData.json" || file.ends_with("/GameData.json");
+    return inIndex ? Join(field, path) : path;
   }
 
   void Fail(const std::string& file, const std::string& path, const std::string& problem) {
@@ -179,6 +193,113 @@ class Checker {
     }
   }
 
+  // What a number of the tables must be: above zero where it divides, lasts, holds or costs
+  // something (a zero there stalls, loops or divides by zero), at least zero where it counts.
+  enum class Sign { Positive, NotNegative };
+  struct NumberRule {
+    const char* key;
+    Sign sign;
+    const char* meaning;
+  };
+
+  // The authored numbers of a row by key, read through its field list (private ones included).
+  struct NumberFields {
+    std::map<std::string, double> values;
+    template <class T>
+    void operator()(const char* key, T& value) {
+      if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) values[key] = static_cast<double>(value);
+    }
+  };
+
+  template <class Row>
+  static std::map<std::string, double> NumbersOf(Row row) {
+    NumberFields fields;
+    row.Fields(fields);
+    return std::move(fields.values);
+  }
+
+  template <class Row>
+  void CheckRow(const Row& row, std::initializer_list<NumberRule> rules, const std::string& file, const std::string& at) {
+    const std::map<std::string, double> values = NumbersOf(row);
+    for (const NumberRule& rule : rules) {
+      const auto it = values.find(rule.key);
+      if (it != values.end()) CheckNumber(it->second, rule, file, Join(at, rule.key));
+    }
+  }
+
+  template <class Row>
+  void CheckRows(const std::string& field, const std::vector<Row>& rows, std::initializer_list<NumberRule> rules) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      CheckRow(rows[i], rules, File(field), PathIn(field, "rows[" + std::to_string(i) + "]"));
+  }
+
+  void CheckNumber(double value, const NumberRule& rule, const std::string& file, const std::string& path) {
+    const bool ok = rule.sign == Sign::Positive ? value > 0.0 : value >= 0.0;
+    if (ok) return;
+    std::ostringstream shown;
+    shown << value;
+    Fail(file, path,
+         std::string(rule.sign == Sign::Positive ? "must be above 0" : "must not be negative") + " (" + rule.meaning +
+             "), not " + shown.str());
+  }
+
+  void CheckNumbers() {
+    constexpr Sign P = Sign::Positive;
+    constexpr Sign N = Sign::NotNegative;
+    CheckRows("toolDatabase", d_.toolDatabase.datas,
+              {{"baseCapacity", P, "the carry it adds"}, {"require", P, "the resources its evolution costs"}});
+    CheckRows("resourceDatabase", d_.resourceDatabase.datas, {{"capacity", P, "the stock a node holds"}});
+    CheckRows("pickableDatabase", d_.pickableDatabase.datas, {{"reward", N, "what a pick-up is worth"}});
+    CheckRows("farmDatabase", d_.farmDatabase.datas,
+              {{"secondPerSpawn", P, "seconds between two goods"},
+               {"limit", P, "the goods a farm holds"},
+               {"capacity", P, "what the farm costs"}});
+    CheckRows("barrackDatabase", d_.barrackDatabase.datas,
+              {{"capacity", P, "what the barrack costs"},
+               {"minionPower", P, "a worker's damage per hit"},
+               {"minionSpeed", P, "a worker's speed"},
+               {"minionCapacity", P, "a worker's carry"}});
+    CheckRows("outpostDatabase", d_.outpostDatabase.datas, {{"capacity", P, "what the outpost costs"}});
+    CheckRows("effigyDatabase", d_.effigyDatabase.datas,
+              {{"capacity", P, "the stock an effigy holds"}, {"reward", N, "the gems it gives"}});
+    CheckRows("enemyDatabase", d_.enemyDatabase.datas,
+              {{"hp", P, "hit points"},
+               {"yield", N, "the gems it drops"},
+               {"capacity", P, "its carry"},
+               {"speed", P, "its speed"},
+               {"damage", P, "the damage of a hit with this tool"}});
+    CheckRows("creatureDatabase", d_.creatureDatabase.datas,
+              {{"hp", P, "hit points"},
+               {"capacity", P, "the stock it holds"},
+               {"damage", N, "its damage per hit"},
+               {"walkSpeed", P, "its speed"},
+               {"runSpeed", P, "its speed"},
+               {"pickableCount", N, "goods dropped"},
+               {"fragmentCount", N, "fragments dropped"}});
+    CheckRows("unitRules", d_.unitRules, {{"healDuration", P, "seconds of health regeneration per point"}});
+    CheckRow(d_.gameVisualData,
+             {{"portalDuration", P, "seconds"},
+              {"pickableMaxVisualEmit", N, "a count"},
+              {"enemyMaxValuelessFragmentEmit", N, "a count"},
+              {"resourceMaxFragmentEmit", N, "a count"},
+              {"playerZoneDamageMaxValuelessEmit", N, "a count"}},
+             File("gameVisualData"), PathIn("gameVisualData", ""));
+    CheckRow(d_.deploySettings,
+             {{"deployDuration", P, "seconds a whole carry takes to deposit"},
+              {"deployPercentagePerInterval", P, "the share of a carry each chunk moves"},
+              {"waitPerDowngrade", P, "seconds between two looks at an empty carrier"}},
+             File("deploySettings"), PathIn("deploySettings", ""));
+    auto level = [&](const LevelData& data, const std::string& file) {
+      CheckRow(data.visualData, {{"radius", P, "the island's radius"}, {"shoreDistance", N, "the shore's width"}}, file,
+               "visualData");
+      for (std::size_t r = 0; r < data.legacyRoomDatas.size(); ++r)
+        CheckRow(data.legacyRoomDatas[r], {{"subMax", N, "the deposits a re-placed room takes"}}, file,
+                 "legacyRoomDatas[" + std::to_string(r) + "]");
+    };
+    for (std::size_t i = 0; i < d_.levels.size(); ++i) level(d_.levels[i], File("levels[" + std::to_string(i) + "]"));
+    level(d_.saberLevelData, File("saberLevelData"));
+  }
+
   void CheckVisual() {
     const std::string file = File("gameVisualData");
     const VisualData& v = d_.gameVisualData;
@@ -206,9 +327,34 @@ class Checker {
   // model of every placed unit must have a pool of its name.
   void CheckRecords() {
     for (const auto& record : d_.authoredRecords) Walk(record.value, record.file, record.path);
-    const int level = d_.defaultSaveData.level;
-    if (level < 1 || static_cast<std::size_t>(level) > d_.levels.size()) {
-      Fail(File("defaultSaveData"), "level", "expected a level index from 1 to " + std::to_string(d_.levels.size()));
+    // The numbers that index a table or count something obey the rules a save file is read by;
+    // a template is refused where a save would have been brought into range.
+    const SavedRangeCheck ranges(&d_);
+    if (auto save = engine::serialization::DeepClone(d_.defaultSaveData))
+      Refuse(ranges.Repair(*save), File("defaultSaveData"), PathIn("defaultSaveData", ""));
+    auto level = [&](const LevelData& data, const std::string& field) {
+      const std::string file = File(field);
+      const std::string at = PathIn(field, "");
+      if (auto world = engine::serialization::DeepClone(data.worldShallowData))
+        Refuse(ranges.Repair(*world, Join(at, "worldShallowData")), file, "");
+      if (auto room = engine::serialization::DeepClone(data.roomData))
+        Refuse(ranges.Repair(*room, Join(at, "roomData")), file, "");
+    };
+    for (std::size_t i = 0; i < d_.levels.size(); ++i) level(d_.levels[i], "levels[" + std::to_string(i) + "]");
+    level(d_.saberLevelData, "saberLevelData");
+  }
+
+  // Each line of a range check ("<path>: <value> is outside ...; read as ...") as a refusal, without
+  // what a save would have been read as: content is refused, not repaired.
+  void Refuse(const std::vector<std::string>& lines, const std::string& file, const std::string& path) {
+    for (const std::string& line : lines) {
+      const std::string fault = line.substr(0, line.find("; "));
+      const std::size_t colon = fault.find(": ");
+      if (colon == std::string::npos) {
+        Fail(file, path, fault);
+      } else {
+        Fail(file, Join(path, fault.substr(0, colon)), fault.substr(colon + 2));
+      }
     }
   }
 
@@ -315,6 +461,7 @@ class Checker {
   }
 
   static std::string Join(const std::string& path, const std::string& key) {
+    if (key.empty()) return path;
     return path.empty() ? key : path + "." + key;
   }
 
@@ -379,14 +526,12 @@ std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data) {
   return keys;
 }
 
-namespace {
-
-// The language file at `path` through the game's own reader, so the check sees what the game sees.
-std::optional<Localization> ReadLanguage(const std::filesystem::path& path, const std::string& shown,
-                                         std::vector<std::string>& errors) {
-  const auto text = engine::Files::ReadWhole(path);
+std::optional<Localization> ReadLanguageFile(const std::filesystem::path& path, const std::string& shown,
+                                             std::vector<std::string>& errors) {
+  std::string reason;
+  const auto text = engine::Files::ReadWhole(path, &reason);
   if (!text) {
-    errors.push_back(shown + ": cannot be opened");
+    errors.push_back(shown + ": cannot be opened" + (reason.empty() ? "" : ": " + reason));
     return std::nullopt;
   }
   std::string error;
@@ -395,22 +540,15 @@ std::optional<Localization> ReadLanguage(const std::filesystem::path& path, cons
   return language;
 }
 
-}  // namespace
-
 std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std::filesystem::path& contentDir,
-                                                std::vector<std::string>& notes,
                                                 std::span<const std::string_view> codeKeys) {
   std::vector<std::string> errors;
   const std::filesystem::path folder = contentDir / "localization";
   const std::filesystem::path name =
       contentDir.filename().empty() ? contentDir.parent_path().filename() : contentDir.filename();
   const std::string shownFolder = name.string() + "/localization/";
-  if (!std::filesystem::exists(folder / "zh.json") && !std::filesystem::exists(folder / "en.json")) {
-    notes.push_back("no language files yet; localisation keys not checked");
-    return errors;
-  }
-  const auto zh = ReadLanguage(folder / "zh.json", shownFolder + "zh.json", errors);
-  const auto en = ReadLanguage(folder / "en.json", shownFolder + "en.json", errors);
+  const auto zh = ReadLanguageFile(folder / "zh.json", shownFolder + "zh.json", errors);
+  const auto en = ReadLanguageFile(folder / "en.json", shownFolder + "en.json", errors);
   if (!zh || !en) return errors;
   for (const auto& [key, text] : zh->language) {
     if (!en->Find(key)) errors.push_back(shownFolder + "zh.json: language." + key + ": no English text for this key");

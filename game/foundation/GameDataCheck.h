@@ -1,10 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/ui/Localization.h"
 #include "game/ui/TextKeys.h"
 
 class GameData;
@@ -27,10 +29,14 @@ struct LocalizationKeyUse {
 std::vector<LocalizationKeyUse> CollectLocalizationKeys(const GameData& data);
 
 /// Checks the language files `localization/zh.json` and `localization/en.json` under
-/// `contentDir` against `data`: both files hold the same keys, and each key the data uses, and
-/// each of `codeKeys` (the keys the code names itself, TextKeys::kCodeKeys), has a text in both.
-/// Without either language file nothing is checked (a note says so). Returns one error per
-/// problem.
+/// `contentDir` against `data`: both are read with the game's own reader (a file missing or
+/// broken is an error, as the game shows keys instead of texts then), both hold the same keys, and
+/// each key the data uses, and each of `codeKeys` (the keys the code names itself,
+/// TextKeys::kCodeKeys), has a text in both. Returns one error per problem.
 std::vector<std::string> CheckLocalizationFiles(const GameData& data, const std::filesystem::path& contentDir,
-                                                std::vector<std::string>& notes,
                                                 std::span<const std::string_view> codeKeys = TextKeys::kCodeKeys);
+
+/// The language file at `path` read by the game's own reader, or none with the reason in
+/// `errors`; `shown` names the file in messages.
+std::optional<Localization> ReadLanguageFile(const std::filesystem::path& path, const std::string& shown,
+                                             std::vector<std::string>& errors);

@@ -1,5 +1,6 @@
 #include "game/foundation/ParticleManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -36,8 +37,8 @@ bool ParticleManager::LoadContent(engine::TemplateRegistry& registry, const std:
   return true;
 }
 
-bool ParticleManager::Configure(const std::string& entriesFile, std::string& error) {
-  std::vector<std::string> emitOnly;
+bool ParticleManager::ReadEmitOnly(const std::string& entriesFile, std::vector<Particle>& emitOnly, std::string& error) {
+  emitOnly.clear();
   std::ifstream in(entriesFile);
   nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
   if (!in || j.is_discarded() || !j.is_object()) {
@@ -45,27 +46,33 @@ bool ParticleManager::Configure(const std::string& entriesFile, std::string& err
     return false;
   }
   auto list = j.find("emitOnly");
-  if (list != j.end()) {
-    if (!list->is_array()) {
-      error = entriesFile + ": emitOnly: expected a list of particle keys";
+  if (list == j.end()) return true;
+  if (!list->is_array()) {
+    error = entriesFile + ": emitOnly: expected a list of particle keys";
+    return false;
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const auto& v = (*list)[i];
+    const auto key = v.is_string() ? EnumFromName<Particle>(v.get<std::string>()) : std::nullopt;
+    if (!key) {
+      error = entriesFile + ": emitOnly[" + std::to_string(i) + "]: expected a particle key";
       return false;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      const auto& v = (*list)[i];
-      if (!v.is_string() || !EnumFromName<Particle>(v.get<std::string>())) {
-        error = entriesFile + ": emitOnly[" + std::to_string(i) + "]: expected a particle key";
-        return false;
-      }
-      emitOnly.push_back(v.get<std::string>());
-    }
+    emitOnly.push_back(*key);
   }
+  return true;
+}
+
+bool ParticleManager::Configure(const std::string& entriesFile, std::string& error) {
+  std::vector<Particle> emitOnly;
+  if (!ReadEmitOnly(entriesFile, emitOnly, error)) return false;
   particleUnitDatas.clear();
   particleUnitDatas.resize(static_cast<std::size_t>(EnumCount<Particle>()));
   for (int i = 0; i < EnumCount<Particle>(); ++i) {
     ParticleUnitData& e = particleUnitDatas[static_cast<std::size_t>(i)];
     e.key = static_cast<Particle>(i);
     e.assetReference = AssetKey(e.key);
-    e.emitOnly = std::find(emitOnly.begin(), emitOnly.end(), EnumName(e.key)) != emitOnly.end();
+    e.emitOnly = std::find(emitOnly.begin(), emitOnly.end(), e.key) != emitOnly.end();
   }
   return true;
 }

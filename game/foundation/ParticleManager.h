@@ -45,6 +45,8 @@ class ParticleManager : public Singleton<ParticleManager> {
   static void RegisterTemplates(engine::TemplateRegistry& registry, std::shared_ptr<engine::ParticleLibrary> library);
   /// Entries for every key, reading content/particles/ParticleManager.json's emit-only list.
   bool Configure(const std::string& entriesFile, std::string& error);
+  /// The emit-only list of an entries file; false with `error` naming the file and the fault.
+  static bool ReadEmitOnly(const std::string& entriesFile, std::vector<Particle>& emitOnly, std::string& error);
 
   /// A pooled instance of `key`, delivered when its template has loaded (at once when it has).
   static void Spawn(Particle key, std::function<void(ParticleUnit&)> onSpawn);

@@ -1,5 +1,6 @@
 #include "game/foundation/SoundBank.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,17 +43,34 @@ bool SoundBank::Load(const std::string& directory, std::string& error) {
     error = sfxPath + ": " + path + ": " + what;
     return false;
   };
+  // A member of the kind `is` checks, or absent (then `out` keeps its default).
+  auto member = [&](const json& object, const char* key, const std::string& at, auto is, const char* expected,
+                    auto& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!is(*it)) return fail(at + "." + key, expected);
+    out = it->template get<std::remove_reference_t<decltype(out)>>();
+    return true;
+  };
+  const auto isNumber = [](const json& v) { return v.is_number(); };
+  const auto isString = [](const json& v) { return v.is_string(); };
+  const auto isBool = [](const json& v) { return v.is_boolean(); };
   if (auto it = j.find("shotInterval"); it != j.end()) {
     if (!it->is_number() || it->get<float>() < 0.0f) return fail("shotInterval", "expected seconds >= 0");
     shotInterval = it->get<float>();
   }
-  const json& r = j.value("recipes", json::object());
-  for (auto it = r.begin(); it != r.end(); ++it) {
+  const json none = json::object();
+  const auto r = j.find("recipes");
+  if (r != j.end() && !r->is_object()) return fail("recipes", "expected an object of recipes by name");
+  const json& recipeList = r == j.end() ? none : *r;
+  for (auto it = recipeList.begin(); it != recipeList.end(); ++it) {
     engine::SoundRecipe recipe;
     if (!engine::SoundRecipe::FromJson(it.value(), sfxPath + ": recipes." + it.key(), recipe, error)) return false;
     recipes[it.key()] = std::move(recipe);
   }
-  const json& s = j.value("sounds", json::object());
+  const auto soundList = j.find("sounds");
+  if (soundList == j.end() || !soundList->is_object()) return fail("sounds", "expected an object of sounds by key");
+  const json& s = *soundList;
   sounds.assign(EnumCount<SFX>(), Sound{});
   for (int i = 0; i < EnumCount<SFX>(); ++i) {
     const std::string name(EnumName(static_cast<SFX>(i)));
@@ -60,13 +78,17 @@ bool SoundBank::Load(const std::string& directory, std::string& error) {
     auto it = s.find(name);
     if (it == s.end() || !it->is_object()) return fail(at, "missing entry for this sound");
     Sound& sound = sounds[i];
-    sound.recipe = it->value("recipe", std::string());
+    std::string group = "Default";
+    if (!member(*it, "recipe", at, isString, "expected the name of a recipe", sound.recipe) ||
+        !member(*it, "transpose", at, isNumber, "expected semitones", sound.transpose) ||
+        !member(*it, "stretch", at, isNumber, "expected a factor above 0", sound.stretch) ||
+        !member(*it, "volume", at, isNumber, "expected a volume of 0 or more", sound.volume) ||
+        !member(*it, "ui", at, isBool, "expected true or false", sound.ui) ||
+        !member(*it, "group", at, isString, "expected the name of a sound group", group))
+      return false;
     if (!recipes.count(sound.recipe)) return fail(at + ".recipe", "unknown recipe '" + sound.recipe + "'");
-    sound.transpose = it->value("transpose", 0.0f);
-    sound.stretch = it->value("stretch", 1.0f);
-    sound.volume = it->value("volume", 1.0f);
-    sound.ui = it->value("ui", false);
-    const std::string group = it->value("group", std::string("Default"));
+    if (!(sound.stretch > 0.0f)) return fail(at + ".stretch", "expected a factor above 0");
+    if (!(sound.volume >= 0.0f)) return fail(at + ".volume", "expected a volume of 0 or more");
     auto g = EnumFromName<SFXGROUP>(group);
     if (!g) return fail(at + ".group", "unknown group '" + group + "'");
     sound.group = *g;
@@ -81,23 +103,30 @@ bool SoundBank::Load(const std::string& directory, std::string& error) {
   const std::string musicPath = directory + "/music.json";
   json m;
   if (!ReadJson(musicPath, m, error)) return false;
-  const json& t = m.value("tracks", json::object());
-  for (auto it = t.begin(); it != t.end(); ++it) {
+  auto failMusic = [&](const std::string& path, const std::string& what) {
+    error = musicPath + ": " + path + ": " + what;
+    return false;
+  };
+  const auto t = m.find("tracks");
+  if (t != m.end() && !t->is_object()) return failMusic("tracks", "expected an object of tracks by name");
+  const json& trackList = t == m.end() ? none : *t;
+  for (auto it = trackList.begin(); it != trackList.end(); ++it) {
     engine::SoundRecipe recipe;
     if (!engine::SoundRecipe::FromJson(it.value(), musicPath + ": tracks." + it.key(), recipe, error)) return false;
     tracks["Music/" + it.key()] = std::move(recipe);
   }
-  backgroundMusicReferenceList = m.value("backgroundMusicReferenceList", std::vector<std::string>{});
-  saberMusic = m.value("saberMusic", std::string());
-  for (const std::string& key : backgroundMusicReferenceList)
-    if (!tracks.count(key)) {
-      error = musicPath + ": backgroundMusicReferenceList: unknown track '" + key + "'";
-      return false;
-    }
-  if (!saberMusic.empty() && !tracks.count(saberMusic)) {
-    error = musicPath + ": saberMusic: unknown track '" + saberMusic + "'";
-    return false;
+  if (const auto list = m.find("backgroundMusicReferenceList"); list != m.end()) {
+    if (!list->is_array() || !std::all_of(list->begin(), list->end(), isString))
+      return failMusic("backgroundMusicReferenceList", "expected a list of track keys, one per age");
+    backgroundMusicReferenceList = list->get<std::vector<std::string>>();
   }
+  if (const auto saber = m.find("saberMusic"); saber != m.end()) {
+    if (!saber->is_string()) return failMusic("saberMusic", "expected a track key");
+    saberMusic = saber->get<std::string>();
+  }
+  for (const std::string& key : backgroundMusicReferenceList)
+    if (!tracks.count(key)) return failMusic("backgroundMusicReferenceList", "unknown track '" + key + "'");
+  if (!saberMusic.empty() && !tracks.count(saberMusic)) return failMusic("saberMusic", "unknown track '" + saberMusic + "'");
   return true;
 }
 

@@ -197,6 +197,25 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
       {"GameData.json", "/levels/1", "../outside.json", "content/GameData.json: levels[1]: expected a relative path"},
       {"data/UnitRules.json", "/rows/18", nullptr, "content/data/UnitRules.json: rows[18]: expected an object"},
       {"data/EffigyDatabase.json", "/rows/5", {{"reward", 1}}, "content/data/EffigyDatabase.json: rows: 6 rows, but there are only 5 keys"},
+      // Numbers that divide, last, hold or cost something are above zero; counts are not negative.
+      {"data/FarmDatabase.json", "/rows/0/secondPerSpawn", 0,
+       "content/data/FarmDatabase.json: rows[0].secondPerSpawn: must be above 0 (seconds between two goods), not 0"},
+      {"data/ToolDatabase.json", "/rows/2/require", -5, "content/data/ToolDatabase.json: rows[2].require: must be above 0"},
+      {"data/EnemyDatabase.json", "/rows/1/hp", 0, "content/data/EnemyDatabase.json: rows[1].hp: must be above 0"},
+      {"data/ResourceDatabase.json", "/rows/7/capacity", 0, "content/data/ResourceDatabase.json: rows[7].capacity: must be above 0"},
+      {"data/CreatureDatabase.json", "/rows/3/fragmentCount", -1,
+       "content/data/CreatureDatabase.json: rows[3].fragmentCount: must not be negative"},
+      {"data/UnitRules.json", "/rows/0/healDuration", 0, "content/data/UnitRules.json: rows[0].healDuration: must be above 0"},
+      {"GameData.json", "/deploySettings/deployPercentagePerInterval", 0.0,
+       "content/GameData.json: deploySettings.deployPercentagePerInterval: must be above 0"},
+      {"levels/Level4.json", "/visualData/radius", -50.0, "content/levels/Level4.json: visualData.radius: must be above 0"},
+      // A number of a saved-record template that picks a table row stays inside the table.
+      {"levels/Level3.json", "/worldShallowData/houseLevel", 99,
+       "content/levels/Level3.json: worldShallowData.houseLevel: level 99 is outside 1 to 10\n"},
+      {"levels/SaberLevel.json", "/worldShallowData/houseLevel", 0,
+       "content/levels/SaberLevel.json: worldShallowData.houseLevel: level 0 is outside 1 to 10"},
+      {"levels/Level2.json", "/roomData/subCurrent", -3, "content/levels/Level2.json: roomData.subCurrent: -3 is below 0"},
+      {"save/DefaultSaveData.json", "/playerData/key", -1, "content/save/DefaultSaveData.json: playerData.key: -1 is below 0"},
   };
   for (const Case& c : cases) {
     TempFolder temp;
@@ -250,8 +269,7 @@ TEST(GameDataContent, LanguageFilesMustHoldEveryUsedKeyInBothLanguages) {
   WriteJson(content / "localization/en.json", {{"language", {{"shijiezhi", "Stone Ring"}}}});
   const std::string_view codeKeys[] = {"lingqu"};
 
-  std::vector<std::string> notes;
-  const auto errors = CheckLocalizationFiles(data, content, notes, codeKeys);
+  const auto errors = CheckLocalizationFiles(data, content, codeKeys);
   std::string all;
   for (const auto& e : errors) all += e + "\n";
   EXPECT_EQ(errors.size(), 5u) << all;

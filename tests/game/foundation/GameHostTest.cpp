@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/render/ModelTemplates.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/PoolManager.h"
@@ -82,6 +87,31 @@ TEST_F(GameHostContent, FirstLaunchShowsTheLoadingScreenWhichFillsWhenAnimated) 
   EXPECT_TRUE(done);
   EXPECT_FLOAT_EQ(LoadingScreen::THIS->Fill(), 1.0f);
   EXPECT_NE(host->GetScene().GetSystem<engine::AssetLoader>(), nullptr);
+}
+
+// Content whose numbers pick rows outside their tables never starts: the program says which file
+// and which key, instead of crashing once the world is built.
+TEST(GameHostBrokenContent, AHouseLevelPastTheTablesStopsTheBootNamingTheFileAndKeyPath) {
+  namespace fs = std::filesystem;
+  engine::ScopedLogCapture logs;
+  TempFolder temp;
+  const fs::path content = temp / "content";
+  fs::copy(GameData::DefaultContentDir(), content, fs::copy_options::recursive);
+  const fs::path level = content / "levels/Level3.json";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(level));
+  doc["worldShallowData"]["houseLevel"] = 40;
+  std::ofstream(level) << doc.dump(2);
+
+  GameHost::Options options = FreshHostOptions(temp / "data");
+  options.contentDir = content;
+  options.level = 3;
+  std::vector<std::string> errors;
+  auto host = GameHost::Create(options, engine::Services::Null(), std::make_shared<engine::ManualClock>(), errors);
+  EXPECT_EQ(host, nullptr);
+  std::string all;
+  for (const std::string& error : errors) all += error + "\n";
+  EXPECT_NE(all.find("content/levels/Level3.json: worldShallowData.houseLevel: level 40 is outside 1 to 10"), std::string::npos)
+      << all;
 }
 
 }  // namespace
