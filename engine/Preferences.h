@@ -67,6 +67,9 @@ class MemoryPreferences : public Preferences {
 // not read back is moved aside as `<file>.corrupt-<UTC stamp>` and the game starts with defaults.
 class FilePreferences final : public MemoryPreferences {
  public:
+  /// The name of the file in a data folder; a folder holding one is a data folder.
+  static constexpr const char* kFileName = "preferences.json";
+
   /// Loads `file` when it exists; `clock` stamps the name of a damaged file moved aside.
   FilePreferences(std::filesystem::path file, const Clock& clock);
 

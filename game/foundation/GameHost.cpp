@@ -286,7 +286,7 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, const Service
   if (options.memoryPreferences)
     preferences = std::make_unique<engine::MemoryPreferences>();
   else
-    preferences = std::make_unique<engine::FilePreferences>(folder.Root() / "preferences.json", *clock);
+    preferences = std::make_unique<engine::FilePreferences>(folder.Root() / engine::FilePreferences::kFileName, *clock);
   engine::Services services = makeServices ? makeServices(folder, clock) : engine::Services::Null();
   auto host = Build(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
                     std::move(clock), options.seed, contentDir, options.beforeBoot);

@@ -32,9 +32,6 @@ namespace {
 std::string Check(const SaveData& data) { return CheckSaveData(data); }
 std::string Check(const WorldSaveData& data) { return CheckWorldSaveData(data); }
 
-// The file a data folder keeps its preferences in: a folder holding one is a data folder.
-constexpr const char* kPreferencesFile = "preferences.json";
-
 // `path` made absolute with every link and "." or ".." resolved as far as it exists, so two
 // spellings of one place compare equal.
 fs::path Resolved(const fs::path& path) {
@@ -87,7 +84,7 @@ bool SaveManagerBase::IsEarlierSaveFolder(const fs::path& folder) const {
   if (candidate == saves || IsInside(candidate, saves) || IsInside(saves, candidate)) return false;
   // Another data folder kept inside this one carries its own saves.
   for (fs::path at = candidate; at != root && IsInside(at, root); at = at.parent_path()) {
-    if (Files::Exists(at / kPreferencesFile)) return false;
+    if (Files::Exists(at / engine::FilePreferences::kFileName)) return false;
   }
   return true;
 }

@@ -272,6 +272,30 @@ TEST_F(SaveManagerCoreTest, AnOlderBuildsSaveFolderIsMovedIntoPlace) {
   EXPECT_EQ(preferences_.GetInt("CreatedDirectory"), 1);
 }
 
+// Only a folder this program used inside its own data folder is its earlier location: the saves of
+// another data folder (beside this one, or kept inside it with its own preferences) stay put.
+TEST_F(SaveManagerCoreTest, TheSavesOfAnotherDataFolderAreNeverMoved) {
+  const fs::path elsewhere = fs::path(testing::TempDir()) / ("other-data-" + std::to_string(::getpid()));
+  const fs::path nested = root_ / "profiles" / "second";
+  for (const fs::path& other : {elsewhere, nested}) {
+    SCOPED_TRACE(other.string());
+    fs::remove_all(SaveDir());
+    WriteGoodSave(9, false);
+    fs::remove_all(other);
+    fs::create_directories(other);
+    ASSERT_TRUE(Files::ReplaceAtomically(other / "preferences.json", "{}"));
+    fs::rename(SaveDir(), other / "Save");
+    preferences_.DeleteAll();
+    preferences_.SetString("SaveDirectory", (other / "Save").string());
+
+    auto manager = Start();
+    EXPECT_TRUE(Files::Exists(other / "Save" / "Player.json"));
+    EXPECT_EQ(manager->SaveData->level, 1) << "this folder starts its own progress";
+    EXPECT_EQ(preferences_.GetString("SaveDirectory"), SaveDir().string());
+    fs::remove_all(other);
+  }
+}
+
 TEST_F(SaveManagerCoreTest, AFolderHoldingMoreThanSavesIsNeverMoved) {
   const fs::path other = root_ / "documents";
   fs::create_directories(other);
