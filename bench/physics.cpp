@@ -14,36 +14,62 @@
 
 namespace {
 
-void BM_PhysicsStep(benchmark::State& state) {
-  const int units = static_cast<int>(state.range(0));
+// `units` moving units with footprints and sensor ranges, and a tenth as many static huts, spread
+// at an even density whatever the count.
+struct PhysicsBench {
   engine::Scene scene;
-  auto& world = engine::PhysicsWorld::Of(scene);
-  world.SetAutoSimulation(false);
-  engine::Random random(7);
-  const float side = std::sqrt(static_cast<float>(units)) * 4.0f;
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Of(scene);
+  engine::Random random{7};
   std::vector<engine::Rigidbody*> bodies;
-  for (int i = 0; i < units; ++i) {
-    engine::GameObject& unit = scene.CreateObject("unit");
-    unit.GetTransform().SetPosition({random.Range(0.0f, side), 0, random.Range(0.0f, side)});
-    auto& body = unit.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Dynamic);
-    body.SetFixedRotation(true);
-    unit.AddComponent<engine::CircleCollider>(0.4f);
-    engine::GameObject& sensor = scene.CreateObject("sensor", &unit);
-    sensor.AddComponent<engine::CircleCollider>(2.0f).SetTrigger(true);
-    bodies.push_back(&body);
+
+  explicit PhysicsBench(int units) {
+    world.SetAutoSimulation(false);
+    const float side = std::sqrt(static_cast<float>(units)) * 4.0f;
+    for (int i = 0; i < units; ++i) {
+      engine::GameObject& unit = scene.CreateObject("unit");
+      unit.GetTransform().SetPosition({random.Range(0.0f, side), 0, random.Range(0.0f, side)});
+      auto& body = unit.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Dynamic);
+      body.SetFixedRotation(true);
+      unit.AddComponent<engine::CircleCollider>(0.4f);
+      engine::GameObject& sensor = scene.CreateObject("sensor", &unit);
+      sensor.AddComponent<engine::CircleCollider>(2.0f).SetTrigger(true);
+      bodies.push_back(&body);
+    }
+    for (int i = 0; i < units / 10; ++i) {
+      engine::GameObject& hut = scene.CreateObject("hut");
+      hut.GetTransform().SetPosition({random.Range(0.0f, side), 0, random.Range(0.0f, side)});
+      hut.AddComponent<engine::BoxCollider>(glm::vec2(2.0f, 2.0f));
+    }
   }
-  for (int i = 0; i < units / 10; ++i) {
-    engine::GameObject& hut = scene.CreateObject("hut");
-    hut.GetTransform().SetPosition({random.Range(0.0f, side), 0, random.Range(0.0f, side)});
-    hut.AddComponent<engine::BoxCollider>(glm::vec2(2.0f, 2.0f));
-  }
+};
+
+// Every unit walks somewhere new each step.
+void BM_PhysicsStep(benchmark::State& state) {
+  PhysicsBench bench(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    for (auto* body : bodies) body->SetVelocity({random.Range(-2.0f, 2.0f), 0, random.Range(-2.0f, 2.0f)});
-    world.Simulate(0.02f);
-    benchmark::DoNotOptimize(world.OverlapCount());
+    for (auto* body : bench.bodies)
+      body->SetVelocity({bench.random.Range(-2.0f, 2.0f), 0, bench.random.Range(-2.0f, 2.0f)});
+    bench.world.Simulate(0.02f);
+    benchmark::DoNotOptimize(bench.world.OverlapCount());
   }
-  state.counters["overlaps"] = static_cast<double>(world.OverlapCount());
+  state.counters["overlaps"] = static_cast<double>(bench.world.OverlapCount());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A world at rest but for one unit in ten (workers at their posts, nodes, huts): what a step
+// costs when most of the world does not move.
+void BM_PhysicsStepTenthMoving(benchmark::State& state) {
+  PhysicsBench bench(static_cast<int>(state.range(0)));
+  for (auto* body : bench.bodies) body->SetVelocity({0, 0, 0});
+  for (int i = 0; i < 100; ++i) bench.world.Simulate(0.02f);  // the crowd settles and its bodies sleep
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < bench.bodies.size(); i += 10)
+      bench.bodies[i]->SetVelocity({bench.random.Range(-2.0f, 2.0f), 0, bench.random.Range(-2.0f, 2.0f)});
+    bench.world.Simulate(0.02f);
+    benchmark::DoNotOptimize(bench.world.OverlapCount());
+  }
+  state.counters["overlaps"] = static_cast<double>(bench.world.OverlapCount());
+}
+BENCHMARK(BM_PhysicsStepTenthMoving)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
