@@ -9,6 +9,7 @@
 // Only active and enabled components receive the per-frame hooks, triggers and the Back key.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -32,7 +33,8 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   /// Enabling or disabling calls OnEnable/OnDisable when the active-and-enabled state changes.
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  /// Enabled, not destroyed, and its object active in the hierarchy (kept up to date, not walked).
+  bool IsActiveAndEnabled() const { return activeAndEnabled_; }
   bool IsDestroyed() const { return destroyed_; }
 
   /// Starts a routine owned by this component; it stops when the component is disabled or destroyed.
@@ -43,6 +45,22 @@ class Component : public Object {
 
   /// Key under which this component's routines and tweens are owned.
   std::uintptr_t OwnerKey() const { return reinterpret_cast<std::uintptr_t>(this); }
+
+  /// Per-frame hooks a class may have; the scene walks only the components that have the hook.
+  enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  /// The per-frame hooks `T` (or a class between it and Component) declares. A hook that cannot
+  /// be told apart from the inherited empty one (hidden, overloaded) counts as declared.
+  template <class T>
+  static constexpr std::uint8_t FrameHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      hooks |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+      hooks |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      hooks |= kLateUpdateHook;
+    return hooks;
+  }
 
  protected:
   friend class GameObject;
@@ -67,9 +85,17 @@ class Component : public Object {
 
  private:
   void SetActiveState(bool activeAndEnabled);
+  /// Recomputes the active-and-enabled state and brings the scene's phase lists in line with it;
+  /// called whenever the enabled, started or destroyed flag or the object's active-in-hierarchy
+  /// state changes. Calls no hook.
+  void RefreshState();
 
   GameObject* owner_ = nullptr;
+  std::uint64_t order_ = 0;  // place in the scene's creation order
+  std::uint8_t hooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+  std::uint8_t phases_ = 0;  // the phase lists it is in (FrameHook bits)
   bool enabled_ = true;
+  bool activeAndEnabled_ = false;
   bool running_ = false;  // OnEnable was called and OnDisable not since
   bool started_ = false;
   bool destroyed_ = false;

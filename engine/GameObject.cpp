@@ -13,16 +13,27 @@ GameObject* GameObject::Parent() const {
   return p ? &p->Owner() : nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->Parent())
-    if (!o->activeSelf_ || o->destroyed_) return false;
-  return true;
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  scene_.NoteLayerChange();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  // The whole subtree's state is settled before any hook runs, so a hook sees every object as it is.
+  UpdateActiveInHierarchy();
   RefreshActiveState();
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+  const GameObject* parent = Parent();
+  const bool active = activeSelf_ && !destroyed_ && (!parent || parent->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (auto& c : components_) c->RefreshState();
+  for (Transform* child : transform_.Children()) child->Owner().UpdateActiveInHierarchy();
 }
 
 void GameObject::RefreshActiveState() {
@@ -35,9 +46,10 @@ void GameObject::RefreshActiveState() {
   for (Transform* child : children) child->Owner().RefreshActiveState();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks) {
   Component* c = component.get();
   c->owner_ = this;
+  c->hooks_ = frameHooks;
   components_.push_back(std::move(component));
   scene_.Register(*c);
   c->Awake();

@@ -22,14 +22,15 @@ class GameObject : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   Scene& GetScene() const { return scene_; }
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
   GameObject* Parent() const;
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  /// Active itself, with every ancestor active, and not destroyed (kept up to date, not walked).
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Activation cascades: components of this object and its children get OnEnable/OnDisable
   /// as their active-and-enabled state changes. Safe to call from inside any hook.
   void SetActive(bool active);
@@ -41,7 +42,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), Component::FrameHooksOf<T>());
     return ref;
   }
   template <class T>
@@ -76,14 +77,19 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Component;
-  void Attach(std::unique_ptr<Component> component);
+  friend class Transform;  // a new parent can change the active-in-hierarchy state
+  void Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks);
   /// Brings every component of this subtree in line with the active-in-hierarchy state.
   void RefreshActiveState();
+  /// Recomputes the cached active-in-hierarchy state from the flags and the parent, and that of
+  /// the children when it changed, with the components' phase lists. Calls no hook.
+  void UpdateActiveInHierarchy();
 
   Scene& scene_;
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -34,7 +34,11 @@ GameObject* Scene::Find(const std::string& name) const {
   return nullptr;
 }
 
-void Scene::Register(Component& component) { components_.push_back(&component); }
+void Scene::Register(Component& component) {
+  component.order_ = nextOrder_++;
+  components_.push_back(&component);
+  component.RefreshState();
+}
 
 void Scene::MarkDestroyed(GameObject& object) {
   object.destroyed_ = true;
@@ -50,6 +54,9 @@ void Scene::Destroy(GameObject& object) {
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->GetTransform().Children()) subtree.push_back(&child->Owner());
   MarkDestroyed(object);
+  object.UpdateActiveInHierarchy();
+  for (GameObject* o : subtree)
+    for (auto& c : o->components_) c->RefreshState();
   for (GameObject* o : subtree)
     for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->SetActiveState(false);
   pendingObjects_.push_back(&object);
@@ -58,6 +65,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.RefreshState();
   component.SetActiveState(false);
   pendingComponents_.push_back(&component);
 }
@@ -72,6 +80,7 @@ void Scene::FlushDestroyed() {
       c->OnDestroy();
       routines_.StopOwner(c->OwnerKey());
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+      componentsRemoved_ = true;
       auto& list = c->owner_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -98,6 +107,7 @@ void Scene::FlushDestroyed() {
     if (doomed.empty()) continue;
     for (auto& c : components_)
       if (c && doomed.count(c->owner_)) c = nullptr;
+    componentsRemoved_ = true;
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; }),
                    objects_.end());
@@ -106,7 +116,16 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::CompactComponents() {
+  if (!componentsRemoved_) return;
+  componentsRemoved_ = false;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Scene::StartIfNeeded(Component& c) {
+  if (c.started_) return;
+  c.started_ = true;
+  c.RefreshState();  // from now on only the phases it has hooks for
+  c.Start();
 }
 
 void Scene::Frame(float unscaledDelta) {
@@ -121,22 +140,17 @@ void Scene::Frame(float unscaledDelta) {
   // the audio system from a callback), which moves the list.
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
 
-  auto startIfNeeded = [](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.Start();
-    }
-  };
-
+  // Each phase walks only the components it has work for, in creation order; components added
+  // during a phase wait for the next one.
   accumulator_ += time_.deltaTime_;
   const float step = time_.fixedDeltaTime_;
   int steps = 0;
   while (accumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
     time_.inFixedStep_ = true;
-    ForEachComponent([&](Component& c) {
+    fixedPhase_.Walk(nextOrder_, [](Component& c) {
       if (!c.IsActiveAndEnabled()) return;
-      startIfNeeded(c);
-      if (c.IsActiveAndEnabled()) c.FixedUpdate();
+      StartIfNeeded(c);
+      if ((c.hooks_ & Component::kFixedUpdateHook) && c.IsActiveAndEnabled()) c.FixedUpdate();
     });
     tweens_.Update(UpdateLoop::Fixed, step, step);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, step);
@@ -147,14 +161,14 @@ void Scene::Frame(float unscaledDelta) {
   // A long stall is not made up for later: the world would fast-forward in a burst.
   if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, step);
 
-  ForEachComponent([&](Component& c) {
+  updatePhase_.Walk(nextOrder_, [](Component& c) {
     if (!c.IsActiveAndEnabled()) return;
-    startIfNeeded(c);
-    if (c.IsActiveAndEnabled()) c.Update();
+    StartIfNeeded(c);
+    if ((c.hooks_ & Component::kUpdateHook) && c.IsActiveAndEnabled()) c.Update();
   });
   routines_.Tick(time_);
   tweens_.Update(UpdateLoop::Normal, time_.deltaTime_, unscaled);
-  ForEachComponent([](Component& c) {
+  latePhase_.Walk(nextOrder_, [](Component& c) {
     if (c.IsActiveAndEnabled() && c.started_) c.LateUpdate();
   });
   tweens_.Update(UpdateLoop::Late, time_.deltaTime_, unscaled);

@@ -18,6 +18,7 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/PhaseList.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -57,6 +58,14 @@ class Scene {
   void FlushDestroyed();
   GameObject* Find(const std::string& name) const;
   std::size_t ObjectCount() const { return objects_.size(); }
+  /// Components the next fixed step, update and late update would visit (active, enabled and
+  /// with that hook, or not started yet for the first two).
+  std::size_t FixedUpdateCount() const { return fixedPhase_.Size(); }
+  std::size_t UpdateCount() const { return updatePhase_.Size(); }
+  std::size_t LateUpdateCount() const { return latePhase_.Size(); }
+  /// Counts changes of any object's layer, so that what depends on layers (trigger overlaps)
+  /// re-reads them only after one.
+  std::uint64_t LayerChanges() const { return layerChanges_; }
 
   /// Runs one frame of `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
@@ -105,6 +114,8 @@ class Scene {
   void Register(Component& component);
   void MarkDestroyed(GameObject& object);
   void CompactComponents();
+  void NoteLayerChange() { ++layerChanges_; }
+  static void StartIfNeeded(Component& c);
 
   Time time_;
   std::shared_ptr<Clock> clock_;
@@ -115,6 +126,10 @@ class Scene {
   float accumulator_ = 0.0f;
   std::vector<std::unique_ptr<GameObject>> objects_;  // roots and children alike
   std::vector<Component*> components_;                // creation order; null after removal
+  bool componentsRemoved_ = false;                    // nulls wait in components_
+  std::uint64_t nextOrder_ = 1;                       // creation order of the next component
+  std::uint64_t layerChanges_ = 0;
+  PhaseList fixedPhase_, updatePhase_, latePhase_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;

@@ -1,7 +1,10 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
 
 namespace engine {
 
@@ -33,7 +36,41 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
   return deg;
 }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+namespace {
+// Bit for bit, so that writing the same value (a tween at rest, a shake settled at zero) leaves
+// the subtree's world values in place, and any other write, even of -0 for 0, does not.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::Invalidate() {
+  if (stale_ == kAllCached) return;
+  stale_ = kAllCached;
+  ++poseVersion_;
+  for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (Same(p, localPosition_)) return;
+  localPosition_ = p;
+  Invalidate();
+}
+
+void Transform::SetLocalRotation(const glm::quat& r) {
+  if (Same(r, localRotation_)) return;
+  localRotation_ = r;
+  Invalidate();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  if (Same(s, localScale_)) return;
+  localScale_ = s;
+  Invalidate();
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -42,26 +79,54 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+// Each world value is composed exactly as the chain of parents would compose it afresh, so a
+// cached value equals a recomputed one bit for bit.
+const glm::mat4& Transform::WorldMatrix() const {
+  if (stale_ & kWorldMatrix) {
+    world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    stale_ &= static_cast<std::uint8_t>(~kWorldMatrix);
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::InverseWorldMatrix() const {
+  if (stale_ & kInverseWorldMatrix) {
+    inverseWorld_ = glm::inverse(WorldMatrix());
+    stale_ &= static_cast<std::uint8_t>(~kInverseWorldMatrix);
+  }
+  return inverseWorld_;
 }
 
 glm::vec3 Transform::Position() const {
-  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  if (stale_ & kPosition) {
+    position_ = parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    stale_ &= static_cast<std::uint8_t>(~kPosition);
+  }
+  return position_;
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  if (stale_ & kRotation) {
+    rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    stale_ &= static_cast<std::uint8_t>(~kRotation);
+  }
+  return rotation_;
 }
 
-glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::LossyScale() const {
+  if (stale_ & kLossyScale) {
+    lossyScale_ = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    stale_ &= static_cast<std::uint8_t>(~kLossyScale);
+  }
+  return lossyScale_;
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
@@ -71,7 +136,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+  return glm::vec3(InverseWorldMatrix() * glm::vec4(world, 1.0f));
 }
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -95,12 +160,18 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Invalidate();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-    for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    glm::vec3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    SetLocalScale(scale);
   }
+  // Moving under an inactive parent makes the object inactive in the hierarchy (and back); the
+  // components' hooks are left as they were, only the state they read changes.
+  owner_.UpdateActiveInHierarchy();
   return true;
 }
 

@@ -13,6 +13,7 @@
 // in the frame's render phase, and always before the object is deleted).
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -68,6 +69,9 @@ class Collider : public Component {
   b2Body* ownBody_ = nullptr;  // static body when no rigidbody carries the shape
   b2Fixture* fixture_ = nullptr;
   std::uint64_t serial_ = 0;
+  std::uint64_t measureMark_ = 0;  // the overlap measurement that last found it due
+  int measuredLayer_ = 0;          // its object's layer when its overlaps were last measured
+  std::vector<std::uint64_t> partners_;  // serials it overlaps, in the order the overlaps began
   bool trigger_ = false;
   glm::vec2 center_{0.0f};
   float density_ = 1.0f;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
-#include <set>
+#include <cstring>
+#include <iterator>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -31,18 +32,22 @@ float BodyAngle(const glm::quat& rotation) {
 
 glm::vec2 GroundPoint(const glm::vec3& p) { return {p.x, p.z}; }
 
-// Every fixture whose broad-phase box touches `box`.
-std::vector<b2Fixture*> FixturesNear(const b2World& world, const b2AABB& box) {
+// Every fixture whose broad-phase box touches `box`, into `found` (cleared first).
+void FixturesNear(const b2World& world, const b2AABB& box, std::vector<b2Fixture*>& found) {
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>* found = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
+      found->push_back(f);
       return true;
     }
   } query;
+  found.clear();
+  query.found = &found;
   world.QueryAABB(&query, box);
-  return std::move(query.found);
 }
+
+// Bit for bit: a body set back exactly where it was has not moved.
+bool SamePose(const glm::vec4& a, const glm::vec4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -74,6 +79,7 @@ PhysicsWorld::~PhysicsWorld() {
     collider->fixture_ = nullptr;
     collider->ownBody_ = nullptr;
     collider->rigidbody_ = nullptr;
+    collider->partners_.clear();
   }
   for (Tracked& t : bodies_)
     if (t.rigidbody) {
@@ -102,6 +108,7 @@ b2Body* PhysicsWorld::CreateBody(Transform& transform, int type, Tracked& tracke
   tracked.transform = &transform;
   tracked.position = p;
   tracked.angle = def.angle;
+  tracked.poseVersion = transform.PoseVersion();
   bodies_.push_back(tracked);
   body->GetUserData().pointer = bodies_.size();  // index + 1, so a teardown finds it at once
   return body;
@@ -117,28 +124,29 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
   world_->DestroyBody(body);
 }
 
-void PhysicsWorld::AddOverlap(const PairKey& key, const Pair& pair) {
+void PhysicsWorld::AddOverlap(const PairKey& key) {
+  Collider* first = colliders_.at(key.first);
+  Collider* second = colliders_.at(key.second);
+  const Pair pair{&first->Owner(), &second->Owner(), first, second};
   overlaps_.emplace(key, pair);
-  partners_[key.first].push_back(key.second);
-  partners_[key.second].push_back(key.first);
+  first->partners_.push_back(key.second);
+  second->partners_.push_back(key.first);
   events_.push_back({true, pair.a, pair.b});
 }
 
 void PhysicsWorld::EndOverlap(std::map<PairKey, Pair>::iterator it) {
-  events_.push_back({false, it->second.a, it->second.b});
-  auto forget = [this](std::uint64_t of, std::uint64_t partner) {
-    auto found = partners_.find(of);
-    if (found == partners_.end()) return;
-    auto& list = found->second;
-    list.erase(std::find(list.begin(), list.end(), partner));
-    if (list.empty()) partners_.erase(found);
+  const Pair& pair = it->second;
+  events_.push_back({false, pair.a, pair.b});
+  auto forget = [](std::vector<std::uint64_t>& partners, std::uint64_t partner) {
+    partners.erase(std::find(partners.begin(), partners.end(), partner));
   };
-  forget(it->first.first, it->first.second);
-  forget(it->first.second, it->first.first);
+  forget(pair.first->partners_, it->first.second);
+  forget(pair.second->partners_, it->first.first);
   overlaps_.erase(it);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
+  if (!scene_) scene_ = &collider.GetScene();
   if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
   collider.world_ = this;
   colliders_[collider.serial_] = &collider;
@@ -147,11 +155,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   const std::uint64_t serial = collider.serial_;
-  if (auto found = partners_.find(serial); found != partners_.end()) {
-    // Ended in partner order, which is the order the overlaps began in.
-    const std::vector<std::uint64_t> partners = found->second;
-    for (std::uint64_t other : partners) EndOverlap(overlaps_.find(std::minmax(serial, other)));
-  }
+  // Ended in partner order, which is the order the overlaps began in.
+  while (!collider.partners_.empty()) EndOverlap(overlaps_.find(std::minmax(serial, collider.partners_.front())));
   Detach(collider);
   colliders_.erase(serial);
 }
@@ -179,10 +184,15 @@ void PhysicsWorld::Attach(Collider& collider) {
   def.isSensor = collider.trigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
   collider.fixture_ = body->CreateFixture(&def);
+  if (collider.trigger_) ++triggersInWorld_;
+  collider.measuredLayer_ = collider.Layer();
+  Flag(collider);
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
   if (!collider.fixture_) return;
+  if (collider.fixture_->IsSensor()) --triggersInWorld_;
+  Flag(collider);
   if (collider.ownBody_) {
     DestroyBody(collider.ownBody_);  // takes the fixture with it
     collider.ownBody_ = nullptr;
@@ -235,6 +245,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
 
 void PhysicsWorld::PushTransforms() {
   for (Tracked& t : bodies_) {
+    // A transform whose pose has not changed since it was last compared compares the same again.
+    if (t.transform->PoseVersion() == t.poseVersion) continue;
+    t.poseVersion = t.transform->PoseVersion();
     const glm::vec2 p = GroundPoint(t.transform->Position());
     const float angle = BodyAngle(t.transform->Rotation());
     if (glm::all(glm::lessThan(glm::abs(p - t.position), glm::vec2(kPoseEpsilon))) &&
@@ -265,29 +278,85 @@ void PhysicsWorld::PullTransforms() {
   }
 }
 
+void PhysicsWorld::Flag(const Collider& collider) { flagged_.push_back(collider.serial_); }
+
+bool PhysicsWorld::Overlapping(const Collider& a, const Collider& b) const {
+  // Measured from the trigger's side, and from both sides for two triggers, as Box2D's overlap
+  // test need not be symmetric at a touch.
+  auto test = [](const Collider& trigger, const Collider& other) {
+    return b2TestOverlap(trigger.fixture_->GetShape(), 0, other.fixture_->GetShape(), 0,
+                         trigger.fixture_->GetBody()->GetTransform(), other.fixture_->GetBody()->GetTransform());
+  };
+  return (a.trigger_ && test(a, b)) || (b.trigger_ && test(b, a));
+}
+
 void PhysicsWorld::MeasureOverlaps() {
-  std::set<PairKey> now;
-  for (auto& [serial, trigger] : colliders_) {
-    if (!trigger->trigger_ || !trigger->fixture_) continue;
-    const b2Transform& xf = trigger->fixture_->GetBody()->GetTransform();
-    for (b2Fixture* f : FixturesNear(*world_, trigger->fixture_->GetAABB(0))) {
-      Collider* other = ColliderOf(f);
-      if (other == trigger || &other->Owner() == &trigger->Owner()) continue;
-      if (!matrix_.Collide(trigger->Layer(), other->Layer())) continue;
-      if (!b2TestOverlap(trigger->fixture_->GetShape(), 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
-        continue;
-      now.insert(std::minmax(serial, other->serial_));
+  // A pair's overlap can change only when one of its colliders moved, joined, left or changed
+  // shape, or when layers or the matrix changed; those colliders are due, the rest stand.
+  ++measurement_;
+  due_.clear();
+  std::size_t dueTriggers = 0;
+  auto due = [&](Collider& c) {
+    if (c.measureMark_ == measurement_) return;
+    c.measureMark_ = measurement_;
+    due_.push_back(&c);
+    if (c.fixture_ && c.trigger_) ++dueTriggers;
+  };
+  for (Tracked& t : bodies_) {
+    const b2Transform& xf = t.body->GetTransform();
+    const glm::vec4 pose(xf.p.x, xf.p.y, xf.q.s, xf.q.c);
+    if (SamePose(pose, t.measured)) continue;
+    t.measured = pose;
+    for (b2Fixture* f = t.body->GetFixtureList(); f; f = f->GetNext()) due(*ColliderOf(f));
+  }
+  for (std::uint64_t serial : flagged_)
+    if (auto found = colliders_.find(serial); found != colliders_.end()) due(*found->second);
+  flagged_.clear();
+  const bool matrixChanged = !(matrix_ == measuredMatrix_);
+  const std::uint64_t layerChanges = scene_ ? scene_->LayerChanges() : 0;
+  if (matrixChanged || layerChanges != layerChanges_) {
+    measuredMatrix_ = matrix_;
+    layerChanges_ = layerChanges;
+    for (auto& [serial, c] : colliders_) {
+      const int layer = c->Layer();
+      if (matrixChanged || layer != c->measuredLayer_) due(*c);
+      c->measuredLayer_ = layer;
     }
   }
-  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
-    auto next = std::next(it);
-    if (!now.count(it->first)) EndOverlap(it);
-    it = next;
+  if (due_.empty()) return;
+
+  // The due colliders' pairs before and now. Each pair is tested once: by its trigger (the one
+  // first in serial order when both are), or by a moved plain shape when its trigger is not due.
+  // A plain shape with no trigger standing still anywhere has nothing to look for.
+  const bool standingTriggers = triggersInWorld_ > dueTriggers;
+  found_.clear();
+  was_.clear();
+  for (Collider* x : due_) {
+    for (std::uint64_t other : x->partners_) was_.push_back(std::minmax(x->serial_, other));
+    if (!x->fixture_ || (!x->trigger_ && !standingTriggers)) continue;
+    FixturesNear(*world_, x->fixture_->GetAABB(0), near_);
+    for (b2Fixture* f : near_) {
+      Collider* o = ColliderOf(f);
+      if (o == x || &o->Owner() == &x->Owner()) continue;
+      if (!x->trigger_ && !o->trigger_) continue;
+      if (o->measureMark_ == measurement_ && (!x->trigger_ || (o->trigger_ && o->serial_ < x->serial_))) continue;
+      // The layers read at the last change of layers (or when the shape joined) are the live ones.
+      if (!matrix_.Collide(x->measuredLayer_, o->measuredLayer_) || !Overlapping(*x, *o)) continue;
+      found_.push_back(std::minmax(x->serial_, o->serial_));
+    }
   }
-  for (const PairKey& key : now) {
-    if (overlaps_.count(key)) continue;
-    AddOverlap(key, {&colliders_.at(key.first)->Owner(), &colliders_.at(key.second)->Owner()});
-  }
+  std::sort(found_.begin(), found_.end());
+  found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+  std::sort(was_.begin(), was_.end());
+  was_.erase(std::unique(was_.begin(), was_.end()), was_.end());
+
+  // Every exit, then every enter, each in pair order.
+  changed_.clear();
+  std::set_difference(was_.begin(), was_.end(), found_.begin(), found_.end(), std::back_inserter(changed_));
+  for (const PairKey& key : changed_) EndOverlap(overlaps_.find(key));
+  changed_.clear();
+  std::set_difference(found_.begin(), found_.end(), was_.begin(), was_.end(), std::back_inserter(changed_));
+  for (const PairKey& key : changed_) AddOverlap(key);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -392,8 +461,10 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(const glm::vec3& center, floa
   at.Set(b2Vec2(center.x, center.z), 0.0f);
   b2AABB box;
   disc.ComputeAABB(&box, at, 0);
+  std::vector<b2Fixture*> near;
+  FixturesNear(*world_, box, near);
   std::vector<Collider*> out;
-  for (b2Fixture* f : FixturesNear(*world_, box)) {
+  for (b2Fixture* f : near) {
     Collider* c = ColliderOf(f);
     if (!Accepts(*c, layerMask, hitTriggers)) continue;
     if (b2TestOverlap(&disc, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) out.push_back(c);

@@ -11,8 +11,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <limits>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +25,7 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
 
 namespace engine {
 
@@ -95,6 +96,8 @@ class PhysicsWorld : public SceneSystem {
     Rigidbody* rigidbody = nullptr;  // none for a collider's own static body
     glm::vec2 position{0.0f};        // the pose last exchanged with the transform
     float angle = 0.0f;
+    std::uint32_t poseVersion = 0;   // the transform's pose version when last compared with it
+    glm::vec4 measured{std::numeric_limits<float>::quiet_NaN()};  // body pose at the last overlap measurement
   };
   struct Event {
     bool enter = false;
@@ -102,8 +105,10 @@ class PhysicsWorld : public SceneSystem {
     GameObject* b = nullptr;
   };
   struct Pair {
-    GameObject* a = nullptr;
+    GameObject* a = nullptr;  // owners, in pair order
     GameObject* b = nullptr;
+    Collider* first = nullptr;
+    Collider* second = nullptr;
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
@@ -115,13 +120,20 @@ class PhysicsWorld : public SceneSystem {
   void RemoveBody(Rigidbody& rigidbody);
   b2Body* CreateBody(Transform& transform, int type, Tracked& tracked);
   void DestroyBody(b2Body* body);
-  void AddOverlap(const PairKey& key, const Pair& pair);
+  /// Records the pair of colliders (serials in order) and queues the enter.
+  void AddOverlap(const PairKey& key);
   /// Queues the exit and forgets the pair.
   void EndOverlap(std::map<PairKey, Pair>::iterator it);
 
   void PushTransforms();
   void PullTransforms();
+  /// Re-tests only the pairs with a collider whose body moved or whose shape joined, left or
+  /// changed (every pair after a change of layers or of the matrix); the other pairs stand.
   void MeasureOverlaps();
+  /// Whether two colliders in the world, one of them at least a trigger, overlap now.
+  bool Overlapping(const Collider& a, const Collider& b) const;
+  /// The collider's pairs need measuring again at the next step.
+  void Flag(const Collider& collider);
   bool Accepts(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
 
   std::unique_ptr<b2World> world_;
@@ -132,8 +144,17 @@ class PhysicsWorld : public SceneSystem {
   std::map<std::uint64_t, Collider*> colliders_;  // in the world, by serial
   std::vector<Tracked> bodies_;
   std::map<PairKey, Pair> overlaps_;
-  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> partners_;  // serial -> overlapping serials
   std::deque<Event> events_;
+  Scene* scene_ = nullptr;                 // whose layers the colliders read
+  std::uint64_t layerChanges_ = 0;         // the scene's layer changes at the last measurement
+  CollisionMatrix measuredMatrix_;         // what the standing overlaps were measured with
+  std::vector<std::uint64_t> flagged_;     // serials of colliders to measure again
+  std::size_t triggersInWorld_ = 0;
+  std::uint64_t measurement_ = 0;          // count of measurements, marking the colliders due
+  // Reused by every measurement, so a step allocates nothing once they have grown.
+  std::vector<Collider*> due_;
+  std::vector<b2Fixture*> near_;
+  std::vector<PairKey> found_, was_, changed_;
   std::uint64_t nextSerial_ = 1;
   bool autoSimulation_ = true;
   bool stepping_ = false;

@@ -29,31 +29,27 @@ bool Camera::SeesLayer(int layer) const {
   return layer >= 0 && layer < 32 && (cullingMask_ & (1u << static_cast<unsigned>(layer))) != 0;
 }
 
-glm::mat4 Camera::ViewMatrix() const {
+const glm::mat4& Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
+  if (viewBuilt_ && viewPose_ == t.PoseVersion()) return view_;
   // The camera's own frame (scale ignored) with z mirrored: its forward becomes the -z that the
   // projection looks down, and its +x stays screen-right.
   glm::mat4 frame = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(frame);
+  view_ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(frame);
+  viewPose_ = t.PoseVersion();  // taken after the pose was read, so any later move changes it
+  viewBuilt_ = true;
+  return view_;
 }
+
+CameraView Camera::View() const { return {ViewMatrix(), ProjectionMatrix(), pixelWidth_, pixelHeight_}; }
 
 glm::mat4 Camera::ProjectionMatrix() const {
   return glm::perspective(glm::radians(fieldOfView_), Aspect(), near_, far_);
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
-  const float depth = -view.z;
-  if (std::abs(clip.w) < 1e-7f) return {0.5f, 0.5f, depth};
-  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
-}
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const { return View().WorldToViewportPoint(world); }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec3 v = WorldToViewportPoint(world);
-  return {v.x * static_cast<float>(pixelWidth_), v.y * static_cast<float>(pixelHeight_), v.z};
-}
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return View().WorldToScreenPoint(world); }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   const Ray ray = ViewportPointToRay(glm::vec2(viewport));

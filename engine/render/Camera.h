@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Ray.h"
 
 namespace engine {
@@ -50,9 +51,12 @@ class Camera : public Component {
   glm::vec4 ClearColor() const { return clearColor_; }
   void SetClearColor(const glm::vec4& colour) { clearColor_ = colour; }
 
-  glm::mat4 ViewMatrix() const;
+  /// Kept until the camera's object or one of its ancestors moves.
+  const glm::mat4& ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
   glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+  /// The view and projection as they are now, for projecting many points.
+  CameraView View() const;
 
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
@@ -75,6 +79,9 @@ class Camera : public Component {
   std::uint32_t cullingMask_ = kEverything;
   int depth_ = 0;
   glm::vec4 clearColor_{0.45f, 0.66f, 0.82f, 1.0f};
+  mutable glm::mat4 view_{1.0f};
+  mutable std::uint32_t viewPose_ = 0;  // the transform's pose version view_ was built at
+  mutable bool viewBuilt_ = false;
 };
 
 }  // namespace engine

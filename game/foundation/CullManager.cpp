@@ -24,8 +24,11 @@ float CullManager::HeightPadding(float amount) {
 
 bool CullManager::IsVisibleByScreen(const glm::vec3& position, float offset) const {
   const engine::Camera* camera = cullCamera.Get();
-  if (!camera) return false;
-  const glm::vec3 v = camera->WorldToViewportPoint(position);
+  return camera && IsVisibleIn(camera->View(), position, offset);
+}
+
+bool CullManager::IsVisibleIn(const engine::CameraView& view, const glm::vec3& position, float offset) const {
+  const glm::vec3 v = view.WorldToViewportPoint(position);
   return v.x >= -(offsetPercent.x + offset) && v.x <= 1.0f + offsetPercent.y + offset &&
          v.y >= -(offsetPercent.z + offset) && v.y <= 1.0f + offsetPercent.w + offset;
 }
@@ -39,10 +42,14 @@ bool CullManager::IsVisibleByScreenEdge(const glm::vec3& position) const {
 }
 
 void CullManager::Check() {
-  if (!Cullables || !cullCamera) return;
-  Cullables([this](ICullable& unit) {
+  const engine::Camera* camera = cullCamera.Get();
+  if (!Cullables || !camera) return;
+  // A unit's visibility change spawns or returns its model, which never moves the camera, so one
+  // view serves the whole pass.
+  const engine::CameraView view = camera->View();
+  Cullables([&](ICullable& unit) {
     if (unit.SkipCulling()) return;
-    const bool visible = IsVisibleByScreen(unit.GetPosition(), unit.CullOffset());
+    const bool visible = IsVisibleIn(view, unit.GetPosition(), unit.CullOffset());
     if (visible != unit.IsVisibleByCullSystem()) unit.OnVisibilityChanged(visible);
   });
 }

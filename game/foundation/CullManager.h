@@ -38,12 +38,14 @@ class CullManager : public Singleton<CullManager> {
   bool IsVisibleByScreen(const glm::vec3& position, float offset) const;
   /// True when `position` falls within the camera's pixel rectangle (inclusive).
   bool IsVisibleByScreenEdge(const glm::vec3& position) const;
-  /// Tells every unit whose visibility changed.
+  /// Tells every unit whose visibility changed (the camera's view is taken once for all of them).
   void Check();
 
  protected:
   void Start() override;
 
  private:
+  bool IsVisibleIn(const engine::CameraView& view, const glm::vec3& position, float offset) const;
+
   bool rescaled_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +185,157 @@ TEST(Scene, ASystemAddedWhileTheSystemsRunJoinsThemSafely) {
     scene.Frame(0.02f);
     EXPECT_GT(phases, 3 + 3 * 16) << "the added systems run from the next phase on";
   }
+}
+
+// Only Start of the per-frame hooks: it never needs a fixed step, an update or a late update.
+class StartOnly : public Component {
+ public:
+  StartOnly(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+
+ protected:
+  void Start() override { journal_.push_back(tag_ + ":start"); }
+
+ private:
+  std::vector<std::string>& journal_;
+  std::string tag_;
+};
+
+// No hook at all: a marker, a record's anchor.
+class Inert : public Component {};
+
+std::vector<std::string> Only(const std::vector<std::string>& journal, const std::string& tag) {
+  std::vector<std::string> out;
+  for (const std::string& e : journal)
+    if (e.rfind(tag + ":", 0) == 0) out.push_back(e.substr(tag.size() + 1));
+  return out;
+}
+
+TEST(Scene, PhasesWalkOnlyComponentsWithWorkAndKeepTheHookOrder) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still records
+  Scene scene;
+  scene.CreateObject("a").AddComponent<Recorder>(j, "a");
+  scene.CreateObject("s").AddComponent<StartOnly>(j, "s");
+  scene.CreateObject("i").AddComponent<Inert>();
+  scene.CreateObject("b").AddComponent<Recorder>(j, "b");
+  GameObject& pooled = scene.CreateObject("pooled");
+  pooled.AddComponent<Recorder>(j, "p");
+  pooled.SetActive(false);
+  EXPECT_EQ(scene.UpdateCount(), 4u) << "every component that has not started waits for its Start";
+  j.clear();
+  scene.Frame(0.02f);
+  // Start still comes in creation order within the first fixed step, hooks or not.
+  EXPECT_EQ(j, (std::vector<std::string>{"a:start", "a:fixed", "s:start", "b:start", "b:fixed", "a:update", "b:update",
+                                         "a:late", "b:late"}));
+  EXPECT_EQ(scene.FixedUpdateCount(), 2u);
+  EXPECT_EQ(scene.UpdateCount(), 2u);
+  EXPECT_EQ(scene.LateUpdateCount(), 2u) << "idle and pooled objects cost a frame nothing";
+  pooled.SetActive(true);
+  EXPECT_EQ(scene.UpdateCount(), 3u);
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(Only(j, "p"), (std::vector<std::string>{"start", "fixed", "update", "late"}));
+}
+
+TEST(Scene, AnAncestorSwitchedDuringAFrameTakesEffectForTheRestOfIt) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still records
+  Scene scene;
+  auto& controller = scene.CreateObject("controller").AddComponent<Recorder>(j, "k");
+  GameObject& grandparent = scene.CreateObject("grandparent");
+  GameObject& parent = scene.CreateObject("parent", &grandparent);
+  GameObject& child = scene.CreateObject("child", &parent);
+  child.AddComponent<Recorder>(j, "c");
+  scene.Frame(0.02f);
+
+  controller.onUpdate = [&] { grandparent.SetActive(false); };
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(Only(j, "c"), (std::vector<std::string>{"fixed", "disable"}));
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_FALSE(child.GetComponent<Recorder>()->IsActiveAndEnabled());
+
+  controller.onUpdate = [&] { grandparent.SetActive(true); };
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(Only(j, "c"), (std::vector<std::string>{"enable", "update", "late"}))
+      << "activated ahead of its turn, it updates in the same frame";
+
+  // An inactive parent in between keeps the child out, whatever the grandparent does.
+  controller.onUpdate = nullptr;
+  parent.SetActive(false);
+  grandparent.SetActive(false);
+  grandparent.SetActive(true);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_TRUE(Only(j, "c").empty());
+}
+
+TEST(Scene, ReparentingUnderAnInactiveObjectTakesTheChildOutOfTheFrameWithoutHooks) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still records
+  Scene scene;
+  GameObject& shelf = scene.CreateObject("shelf");
+  shelf.SetActive(false);
+  GameObject& unit = scene.CreateObject("unit");
+  GameObject& part = scene.CreateObject("part", &unit);
+  auto& recorder = part.AddComponent<Recorder>(j, "r");
+  scene.Frame(0.02f);
+
+  unit.GetTransform().SetParent(&shelf.GetTransform());
+  EXPECT_FALSE(part.ActiveInHierarchy());
+  EXPECT_FALSE(recorder.IsActiveAndEnabled());
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_TRUE(j.empty()) << "moving an object is not activating it: no hook, and no frame";
+
+  unit.GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(part.ActiveInHierarchy());
+  scene.Frame(0.02f);
+  EXPECT_EQ(Only(j, "r"), (std::vector<std::string>{"fixed", "update", "late"}));
+}
+
+TEST(Scene, ComponentsEnabledDisabledOrAddedDuringAPhaseAreWalkedOnceInOrder) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still records
+  Scene scene;
+  auto& first = scene.CreateObject("first").AddComponent<Recorder>(j, "f");
+  auto& later = scene.CreateObject("later").AddComponent<Recorder>(j, "l");
+  auto& self = scene.CreateObject("self").AddComponent<Recorder>(j, "s");
+  GameObject& host = scene.CreateObject("host");
+  scene.Frame(0.02f);
+
+  struct Case {
+    const char* what;
+    std::function<void()> before, firstUpdate, selfUpdate;
+    const char* tag;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"a later component disabled ahead of its turn is skipped", nullptr, [&] { later.SetEnabled(false); },
+       nullptr, "l", {"fixed", "disable"}},
+      {"and enabled again ahead of its turn is walked", nullptr, [&] { later.SetEnabled(true); }, nullptr, "l",
+       {"enable", "update", "late"}},
+      {"an earlier one enabled after its turn waits for the next phase", [&] { first.SetEnabled(false); }, nullptr,
+       [&] { first.SetEnabled(true); }, "f", {"enable", "late"}},
+      {"a component switching itself off and on is walked once", nullptr, nullptr,
+       [&] {
+         self.SetEnabled(false);
+         self.SetEnabled(true);
+       },
+       "s", {"fixed", "update", "disable", "enable", "late"}},
+      {"one added during the update waits for the next frame", nullptr,
+       [&] { host.AddComponent<Recorder>(j, "n"); }, nullptr, "n", {"awake", "enable"}},
+  };
+  for (const Case& c : cases) {
+    if (c.before) c.before();
+    first.onUpdate = c.firstUpdate;
+    self.onUpdate = c.selfUpdate;
+    j.clear();
+    scene.Frame(0.02f);
+    EXPECT_EQ(Only(j, c.tag), c.expected) << c.what;
+  }
+  first.onUpdate = nullptr;
+  self.onUpdate = nullptr;
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(Only(j, "n"), (std::vector<std::string>{"start", "fixed", "update", "late"}));
 }
 
 }  // namespace

@@ -150,6 +150,63 @@ TEST_F(TriggerScene, LayersThatDoNotCollideNeitherTriggerNorBlock) {
   EXPECT_GT(unit.GetTransform().Position().x, 4.0f) << "passed through the wall";
 }
 
+TEST_F(TriggerScene, ATeleportedBodyLeavesBeforeItEntersAndABackAndForthIsNoMove) {
+  Sensor("a", {0, 0, 0}, 1.0f);
+  Sensor("b", {10, 0, 0}, 1.0f);
+  GameObject& hero = Body("hero", {0, 0, 0}, engine::Rigidbody::Type::Kinematic);
+  Step();
+  log.clear();
+  hero.GetTransform().SetPosition({10, 0, 0});
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a-hero", "hero-a", "b+hero", "hero+b"}));
+  log.clear();
+  hero.GetTransform().SetPosition({30, 0, 0});
+  hero.GetTransform().SetPosition({10, 0, 0});
+  Step();
+  EXPECT_TRUE(log.empty()) << "it stands where it stood at the last step";
+  EXPECT_EQ(engine::PhysicsWorld::Of(scene).OverlapCount(), 1u);
+}
+
+TEST_F(TriggerScene, ASensorCarriedByAMovingParentMeetsWhatStandsStill) {
+  // A unit's sensing range is a child object with a shape of its own; the crate never moves,
+  // so only the sensor's own moves can bring the two together.
+  GameObject& unit = scene.CreateObject("unit");
+  GameObject& range = scene.CreateObject("range", &unit);
+  range.GetTransform().SetLocalPosition({0, 0, 5});
+  range.AddComponent<engine::CircleCollider>(1.0f).SetTrigger(true);
+  range.AddComponent<TriggerLog>(log);
+  Body("crate", {0, 0, 0}, engine::Rigidbody::Type::Dynamic);
+  for (int i = 0; i < 60; ++i) Step();  // the crate falls asleep
+  EXPECT_TRUE(log.empty());
+  unit.GetTransform().SetPosition({0, 0, -5});
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"range+crate", "crate+range"}));
+  log.clear();
+  unit.GetTransform().SetLocalEulerAngles({0, 90, 0});  // the range swings to (5, 0, -5)
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"range-crate", "crate-range"}));
+}
+
+TEST_F(TriggerScene, AStandingOverlapFollowsLayerAndMatrixChanges) {
+  constexpr int kUnits = 3, kSensors = 8;
+  GameObject& zone = Sensor("zone", {0, 0, 0}, 2.0f);
+  zone.SetLayer(kSensors);
+  GameObject& unit = Body("unit", {0.5f, 0, 0}, engine::Rigidbody::Type::Static);
+  Step();
+  log.clear();
+  auto& matrix = engine::PhysicsWorld::Of(scene).Matrix();
+  matrix.Set(kUnits, kSensors, false);
+  Step();
+  EXPECT_TRUE(log.empty()) << "the unit is not on the refused layer yet";
+  unit.SetLayer(kUnits);
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"zone-unit", "unit-zone"}));
+  log.clear();
+  matrix.Set(kUnits, kSensors, true);
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"zone+unit", "unit+zone"}));
+}
+
 TEST(Physics, DynamicBodyIsStoppedByAStaticWallAndWritesItsPoseBack) {
   engine::Scene scene;
   GameObject& wall = scene.CreateObject("wall");

@@ -112,6 +112,30 @@ TEST_F(CameraRig, CheckTellsOnlyUnitsWhoseVisibilityChanged) {
   EXPECT_FALSE(units[0].visible);
 }
 
+TEST_F(CameraRig, CheckSeesFromWhereverTheCameraWasCarriedSinceTheLastCheck) {
+  // The camera as the game has it: a lens under a rig that follows the hero.
+  engine::GameObject& rig = scene.CreateObject("Rig");
+  camera->GetTransform().SetParent(&rig.GetTransform());
+  units.resize(2);
+  units[0].position = {0, 0, 10};
+  units[1].position = {45, 0, 10};
+  cull->Check();
+  EXPECT_TRUE(units[0].visible);
+  EXPECT_FALSE(units[1].visible);
+  rig.GetTransform().SetPosition({40, 0, 0});
+  cull->Check();
+  EXPECT_FALSE(units[0].visible);
+  EXPECT_TRUE(units[1].visible);
+  rig.GetTransform().SetEulerAngles({0, -90, 0});  // now facing -x, back toward the first
+  cull->Check();
+  EXPECT_TRUE(units[0].visible) << "(0, 0, 10) lies 40 ahead and 10 to the side";
+  EXPECT_FALSE(units[1].visible);
+  EXPECT_EQ(units[0].changes, 3);
+  EXPECT_EQ(units[1].changes, 2);
+  for (const FakeUnit& u : units)
+    EXPECT_EQ(cull->IsVisibleByScreen(u.position, u.offset), u.visible) << "one view for the pass, the same answers";
+}
+
 struct FollowerRig : CameraRig {
   Follower* follower = nullptr;
   engine::GameObject* hero = nullptr;

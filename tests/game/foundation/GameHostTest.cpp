@@ -115,3 +115,21 @@ TEST(GameHostBrokenContent, AHouseLevelPastTheTablesStopsTheBootNamingTheFileAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameHostContent, AFrameWalksOnlyTheActiveComponentsThatHaveWork) {
+  Frames(120);
+  engine::Scene& scene = host->GetScene();
+  std::size_t total = 0, active = 0;
+  scene.ForEachComponent([&](engine::Component& c) {
+    ++total;
+    if (c.IsActiveAndEnabled()) ++active;
+  });
+  EXPECT_LT(active, total) << "the pools hold inactive clones";
+  EXPECT_LE(scene.FixedUpdateCount(), active);
+  EXPECT_LE(scene.LateUpdateCount(), active);
+  EXPECT_LT(scene.UpdateCount(), active) << "active components with no update of their own are not walked either";
+}
+
+}  // namespace

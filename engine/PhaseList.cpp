@@ -1,0 +1,33 @@
+#include "engine/PhaseList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void PhaseList::Insert(Component& component, std::uint64_t order) {
+  ++changes_;
+  // Components join mostly in creation order (a new one, or one of a freshly built object).
+  if (items_.empty() || items_.back().order < order) {
+    items_.push_back({order, &component});
+    return;
+  }
+  auto at = std::lower_bound(items_.begin(), items_.end(), order,
+                             [](const Entry& e, std::uint64_t o) { return e.order < o; });
+  items_.insert(at, {order, &component});
+}
+
+void PhaseList::Erase(std::uint64_t order) {
+  auto at = std::lower_bound(items_.begin(), items_.end(), order,
+                             [](const Entry& e, std::uint64_t o) { return e.order < o; });
+  if (at == items_.end() || at->order != order) return;
+  ++changes_;
+  items_.erase(at);
+}
+
+std::size_t PhaseList::After(std::uint64_t order) const {
+  auto at = std::upper_bound(items_.begin(), items_.end(), order,
+                             [](std::uint64_t o, const Entry& e) { return o < e.order; });
+  return static_cast<std::size_t>(at - items_.begin());
+}
+
+}  // namespace engine
