@@ -43,6 +43,8 @@ void Scene::Register(Component& component) {
 void Scene::MarkDestroyed(GameObject& object) {
   object.destroyed_ = true;
   for (auto& c : object.components_) c->destroyed_ = true;
+  object.UpdateActiveInHierarchy();
+  for (auto& c : object.components_) c->RefreshState();
   const std::vector<Transform*> children = object.GetTransform().Children();
   for (Transform* child : children) MarkDestroyed(child->Owner());
 }
@@ -54,9 +56,6 @@ void Scene::Destroy(GameObject& object) {
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->GetTransform().Children()) subtree.push_back(&child->Owner());
   MarkDestroyed(object);
-  object.UpdateActiveInHierarchy();
-  for (GameObject* o : subtree)
-    for (auto& c : o->components_) c->RefreshState();
   for (GameObject* o : subtree)
     for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->SetActiveState(false);
   pendingObjects_.push_back(&object);
