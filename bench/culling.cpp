@@ -48,9 +48,11 @@ void BM_CullCheck(benchmark::State& state) {
   cull.Cullables = [&](const std::function<void(ICullable&)>& visit) {
     for (auto& c : cullables) visit(c);
   };
+  int step = 0;
   for (auto _ : state) {
-    // The rig drifts as it follows the hero, so visibility keeps changing at the edges.
-    rig.GetTransform().SetPosition(rig.GetTransform().Position() + glm::vec3(0.01f, 0.0f, 0.0f));
+    // The rig sways as it follows the hero, so visibility keeps changing at the edges.
+    const float sway = 4.0f * std::sin(static_cast<float>(step++) * 0.01f);
+    rig.GetTransform().SetPosition({sway, 18.0f, -14.0f});
     cull.Check();
   }
   int visible = 0;
