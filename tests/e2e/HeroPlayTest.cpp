@@ -150,6 +150,12 @@ TEST_F(HeroPlay, AtTheNodeBesideTheBaseTheHeroDepositsThenHarvestsAgainAndItsRea
       << " for ten seconds and gained nothing";
   EXPECT_TRUE(InteractingWith(*node));
   EXPECT_EQ(reach->Marked(), node);
+
+  // Full again, with the room already in reach, it turns to the room rather than standing idle.
+  ASSERT_TRUE(game.FramesUntil(60.0f, [&] { return hero->IsCapacityFull(); })) << hero->CurrentAmount();
+  EXPECT_TRUE(game.FramesUntil(1.0f, [&] { return InteractingWith(*base); })) << "the full hero stands idle";
+  EXPECT_TRUE(game.FramesUntil(10.0f, [&] { return hero->CurrentAmount() < hero->CumulativeCapacity(); }))
+      << "and deposits";
 }
 
 TEST_F(HeroPlay, StoppingACameraPanMidwayGivesTheGameItsSpeedBack) {
