@@ -4,10 +4,12 @@
 #include "engine/particles/ParticleLibrary.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameDataCheck.h"
 #include "game/foundation/Particle.h"
 #include "game/foundation/ParticleManager.h"
 #include "game/foundation/SoundBank.h"
+#include "game/meta/MetaItemDatabaseSo.h"
 #include "game/units/ToolMotions.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +81,19 @@ void CheckMotions(const fs::path& folder, std::vector<std::string>& problems) {
   for (int f = 0; f < ToolMotions::kFamilyCount; ++f) ToolMotions::Load(folder, static_cast<ToolFamily>(f), problems);
 }
 
+// The equipment items, which the meta manager reads at start from the raw table the loader kept.
+void CheckItems(const GameData& data, std::vector<std::string>& problems) {
+  const auto source = data.sources.find("metaItemDatabase");
+  const std::string file = source != data.sources.end() ? source->second : "GameData.json";
+  if (data.metaItemDatabase.is_null()) {
+    problems.push_back(file + ": metaItemDatabase: missing; no item could be equipped");
+    return;
+  }
+  MetaItemDatabaseSo database;
+  const std::vector<std::string> errors = MetaItemDatabaseSo::LoadFrom(data.metaItemDatabase, file, database);
+  problems.insert(problems.end(), errors.begin(), errors.end());
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContentFiles(const GameData* data, const fs::path& contentDir) {
@@ -92,6 +107,7 @@ std::vector<std::string> CheckContentFiles(const GameData* data, const fs::path&
     CheckParticles(contentDir / "particles", problems);
     CheckMotions(contentDir / "motions", problems);
     if (data) {
+      CheckItems(*data, problems);
       const std::vector<std::string> texts = CheckLocalizationFiles(*data, contentDir);
       problems.insert(problems.end(), texts.begin(), texts.end());
     } else {

@@ -73,9 +73,8 @@ TEST(ContentFilesCheck, ATruncatedEmptyOrMiswrittenFileIsRefusedByName) {
       {"localization/zh.json", [](const std::string&) { return std::nullopt; }, "content/localization/zh.json: cannot be opened"},
       {"localization/en.json", replace("\"language\": {", "\"language\": {\"buzhidao\": 3, "),
        "content/localization/en.json: language.buzhidao: expected a text"},
+      {"items.json", replace("\"rarity\": \"Rare\"", "\"rarity\": \"Rear\""), "content/items.json: metaItems[8].rarity: unknown name 'Rear'"},
   };
-  GameDataLoad load = GameData::LoadFrom(GameData::DefaultContentDir());
-  ASSERT_TRUE(load.Ok()) << Joined(load.errors);
   for (const Case& c : cases) {
     TempFolder temp;
     const fs::path content = temp / "content";
@@ -84,6 +83,9 @@ TEST(ContentFilesCheck, ATruncatedEmptyOrMiswrittenFileIsRefusedByName) {
     if (text) std::ofstream(content / c.file, std::ios::binary | std::ios::trunc) << *text;
     else fs::remove(content / c.file);
 
+    // As content-check reads a folder: its tables, then the files with them.
+    GameDataLoad load = GameData::LoadFrom(content);
+    EXPECT_TRUE(load.Ok()) << c.file << ": " << Joined(load.errors);
     const std::string all = Joined(CheckContentFiles(load.data.get(), content));
     EXPECT_NE(all.find(c.expected), std::string::npos) << c.file << ": expected '" << c.expected << "' in:\n" << all;
   }
