@@ -23,7 +23,7 @@ std::uint64_t HeadlessRunner::Run(std::uint64_t frames, const std::function<bool
     scene_.Frame(frameTime_);
     ++run;
     ++framesRun_;
-    if (stop && stop()) break;
+    if (scene_.QuitRequested() || (stop && stop())) break;
   }
   return run;
 }

@@ -25,7 +25,8 @@ class HeadlessRunner {
   /// Frames that cover `seconds` of simulated time, rounded up (a partial frame still runs).
   static std::uint64_t FramesFor(double seconds, float frameTime = kDefaultFrameTime);
 
-  /// Runs up to `frames` frames; `stop`, checked after each frame, ends the run early.
+  /// Runs up to `frames` frames; `stop`, checked after each frame, ends the run early, and so does
+  /// the game asking to quit (Scene::RequestQuit).
   /// Returns the number of frames run.
   std::uint64_t Run(std::uint64_t frames, const std::function<bool()>& stop = {});
   /// Sends the application pause, as the system does when a player leaves the game, so that

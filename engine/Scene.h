@@ -73,6 +73,10 @@ class Scene {
   void SendApplicationPause(bool paused);
   /// Offers the Back key to active and enabled components in creation order until one consumes it.
   bool SendBackKey();
+  /// The game asks to end the program (the player chose to quit). The program's loop ends after
+  /// the current frame and leaves as a player closing the window would.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
 
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
@@ -134,6 +138,7 @@ class Scene {
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   bool tearingDown_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 #include "engine/desktop/MixerAudioBackend.h"
 #include "engine/desktop/PngWriter.h"
 #include "engine/desktop/ShowcaseScene.h"
-#include "engine/desktop/TtfGlyphRasterizer.h"
+#include "engine/desktop/WindowSystems.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/NullRenderBackend.h"
@@ -38,30 +38,7 @@ struct DesktopOptions {
   bool showcase = false;
 };
 
-// The window's systems, added to whichever scene runs: the game's, or the showcase's.
-struct WindowSystems {
-  engine::InputSystem* input = nullptr;
-  engine::UiSystem* ui = nullptr;
-  engine::RenderSystem* render = nullptr;
-};
-
-// Adds the input, interface and render systems, gives the interface its font and icons. False
-// (with the reason) when the window's font cannot be loaded.
-bool AddWindowSystems(engine::Scene& scene, engine::RenderBackend& backend, bool withFont, engine::SpriteLibrary& sprites,
-                      WindowSystems& out, std::string& error) {
-  out.input = &scene.AddSystem<engine::InputSystem>();
-  out.ui = &scene.AddSystem<engine::UiSystem>();
-  out.render = &scene.AddSystem<engine::RenderSystem>(backend);
-  if (withFont) {
-    auto font = engine::LoadCjkFont(error);
-    if (!font) return false;
-    out.ui->SetDefaultFont(std::move(font));
-  }
-  sprites.LoadDirectory(std::string(AGEFORGE_CONTENT_DIR) + "/sprites");
-  sprites.Build(&out.ui->DefaultFont());
-  out.ui->RegisterIcons(sprites);
-  return true;
-}
+const std::string kSpritesFolder = std::string(AGEFORGE_CONTENT_DIR) + "/sprites";
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   const std::size_t x = text.find_first_of("xX");
@@ -125,14 +102,14 @@ int main(int argc, char** argv) {
   // Declared before the scenes that draw with them.
   engine::SpriteLibrary sprites;
   engine::ModelLibrary models;
-  WindowSystems systems;
+  engine::WindowSystems systems;
   engine::ShowcaseScene showcase;
   std::string fontError;
   std::unique_ptr<engine::Scene> showcaseScene;
   std::unique_ptr<GameHost> host;
   if (desktop.showcase) {
     showcaseScene = std::make_unique<engine::Scene>(options.seed.value_or(1), clock);
-    if (!AddWindowSystems(*showcaseScene, backend, window != nullptr, sprites, systems, fontError)) {
+    if (!engine::AddWindowSystems(*showcaseScene, backend, window != nullptr, sprites, kSpritesFolder, systems, fontError)) {
       std::cerr << "ageforge: " << fontError << "\n";
       return 1;
     }
@@ -146,7 +123,7 @@ int main(int argc, char** argv) {
     hostOptions.lang = options.lang;
     bool fontLoaded = true;
     hostOptions.beforeBoot = [&](engine::Scene& scene) {
-      fontLoaded = AddWindowSystems(scene, backend, window != nullptr, sprites, systems, fontError);
+      fontLoaded = engine::AddWindowSystems(scene, backend, window != nullptr, sprites, kSpritesFolder, systems, fontError);
       // A played window sounds; a screenshot run stays silent and needs no sound device.
       if (window && desktop.screenshot.empty()) {
         // Without a device the backend says so once and drops every play.
@@ -178,7 +155,8 @@ int main(int argc, char** argv) {
   std::uint64_t frame = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while ((limit == 0 || frame < limit) && engine::QuitSignals::Received() == 0) {
+  // The game ends the loop too, when the player quits from its exit dialog.
+  while ((limit == 0 || frame < limit) && engine::QuitSignals::Received() == 0 && !scene.QuitRequested()) {
     float delta = engine::HeadlessRunner::kDefaultFrameTime;
     if (window) {
       if (!window->Pump(scene, input)) break;

@@ -13,4 +13,7 @@ class ADTools {
     (void)action;
     engine::Log::Debug("ADTools: interstitial requested at '", adpos, "' after ", delayTime, " s");
   }
+  /// Opens and closes the banner on the channel (only logged until the bridge is wired).
+  static void OpenBanner() { engine::Log::Debug("ADTools: banner opened"); }
+  static void CloseBanner() { engine::Log::Debug("ADTools: banner closed"); }
 };

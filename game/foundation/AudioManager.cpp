@@ -189,9 +189,14 @@ void AudioManager::PlayCurrentBackgroundTrack() {
 }
 
 void AudioManager::Mute(bool mute) {
+  muted_ = mute;
   engine::AudioSource& player = BackgroundPlayer();
-  if (mute) player.Pause();
-  else player.UnPause();
+  if (mute)
+    player.Pause();
+  else if (player.IsPlaying())
+    player.UnPause();
+  else
+    PlayCurrentBackgroundTrack();  // the music was off when it would have started
 }
 
 void AudioManager::UnloadBackgroundTrack() {

@@ -77,8 +77,11 @@ class AudioManager : public Singleton<AudioManager> {
   void WarmUpSaberBackgroundMusic(std::function<void()> onComplete);
   /// With music on: starts the background source at volume 0 and fades it to 0.5 over 2.5 s of real time.
   void PlayCurrentBackgroundTrack();
-  /// Pauses or resumes the background source.
+  /// Pauses or resumes the background source. Resuming a track that never started (the music was
+  /// off when the world loaded) starts it.
   void Mute(bool mute);
+  /// The last Mute asked for silence.
+  bool IsMuted() const { return muted_; }
   /// Releases the loaded music and stops the background source.
   void UnloadBackgroundTrack();
   /// Unloads the current track, loads `assetReference`, and when it has loaded puts it on the
@@ -97,6 +100,7 @@ class AudioManager : public Singleton<AudioManager> {
   void WithClip(int index, std::function<void(PoolableAudioAssetData&)> then);
   float RealTime() const;
   float RandomPitch(const PoolableAudioAssetData& entry);
+  bool muted_ = false;
 
   engine::Handle<engine::GameObject> sfxPlayerParent_;
   engine::Handle<engine::AudioSource> backgroundPlayer_;

@@ -21,6 +21,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/foundation/UnitTemplates.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/SafeAreaManager.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
 #include "game/ui/UiTemplates.h"
@@ -235,6 +236,8 @@ GameHost::~GameHost() {
   if (data_ && SSingleton<GameData>::THIS == data_.get()) SSingleton<GameData>::THIS = nullptr;
   if (data_ && SSingleton<VisualData>::THIS == &data_->gameVisualData) SSingleton<VisualData>::THIS = nullptr;
   if (services_.publisher && &DVR::Store() == &services_.publisher->RemoteConfig()) DVR::UseStore(nullptr);
+  // The settings keep their flags in these preferences and mirror them into this save.
+  if (preferences_) SettingsManager::Release(*preferences_);
 }
 
 engine::Services GameHost::DesktopServices(const engine::DataFolder& folder, std::shared_ptr<const engine::Clock> clock) {
@@ -395,11 +398,16 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   ParticleManager& particles = AddManager<ParticleManager>(scene, root, "ParticleManager");
   if (!contentDir.empty()) LoadManagerContent(particles, templates_, contentDir / "particles");
   manager.particleManager = &particles;
-  manager.adManager = &AddManager<AdManager>(scene, root, "AdManager");
+  AdManager& ads = AddManager<AdManager>(scene, root, "AdManager");
+  ads.publisher = services_.publisher.get();
+  manager.adManager = &ads;
   manager.productManager = &AddManager<ProductManager>(scene, root, "ProductManager");
   AnalyticsManager& analytics = AddManager<AnalyticsManager>(scene, root, "AnalyticsManager");
   manager.analyticsManager = &analytics;
   manager.missionManager = &AddManager<MissionManager>(scene, root, "MissionManager");
+  // The settings and the safe area come before the game screen that shows them.
+  AddManager<SettingsManager>(scene, root, "SettingsManager");
+  AddManager<SafeAreaManager>(scene, root, "SafeAreaManager");
   manager.uiManager = &AddManager<UIManager>(scene, root, "UIManager");
 
   CameraManager& camera = AddManager<CameraManager>(scene, root, "CameraManager");
@@ -436,6 +444,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   manager.menuNavigator = &AddManager<MenuNavigator>(scene, root, "MenuNavigator");
   manager.ageMap = &AddManager<AgeMap>(scene, root, "AgeMap");
   manager.timeInfoVisual = &AddManager<TimeInfoVisual>(scene, root, "TimeInfoVisual");
+  manager.exitPanel = &AddManager<ExitPanel>(scene, root, "ExitPanel");
 
   AnalyticsManager::Services analyticsServices;
   analyticsServices.publisher = services_.publisher.get();

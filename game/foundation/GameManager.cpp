@@ -95,6 +95,7 @@ float GameManager::ProductOfFactors() const {
   if (OnboardingManager::THIS) product *= OnboardingManager::THIS->TimeScale;
   if (MetaMenu::THIS) product *= MetaMenu::THIS->TimeScale;
   if (ShopScreen::THIS) product *= ShopScreen::THIS->TimeScale;
+  if (ExitPanel::THIS) product *= ExitPanel::THIS->TimeScale;
   return product;
 }
 
@@ -130,6 +131,7 @@ void GameManager::PreAssignSingleton() {
   Singleton<Toast>::THIS = toast.Get();
   Singleton<ShopScreen>::THIS = shopScreen.Get();
   Singleton<MenuNavigator>::THIS = menuNavigator.Get();
+  Singleton<ExitPanel>::THIS = exitPanel.Get();
 
   // The tunable values come from the publisher's store; the array keeps the live holders, so that
   // a value delivered later is read at the next use.

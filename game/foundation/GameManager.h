@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "engine/Signal.h"
 #include "engine/services/PublisherSdk.h"
+#include "game/channel/ExitPanel.h"
 #include "game/foundation/CameraManager.h"
 #include "game/foundation/CullManager.h"
 #include "game/foundation/DVR.h"
@@ -58,6 +59,8 @@ class GameManager : public GameManagerBase<GameManager> {
   /// The age map and the title card, whose pause factors join the time-scale product.
   engine::Handle<AgeMap> ageMap;
   engine::Handle<TimeInfoVisual> timeInfoVisual;
+  /// The exit dialog the Back key opens; its pause factor joins the time-scale product.
+  engine::Handle<ExitPanel> exitPanel;
 
   /// The game's own factor of the world's time scale (not saved).
   float TimeScale = 1.0f;

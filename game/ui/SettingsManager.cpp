@@ -92,6 +92,10 @@ void Store(const Flag& flag, bool value) {
 
 void SettingsManager::Configure(Services services) { State().services = std::move(services); }
 
+void SettingsManager::Release(const engine::Preferences& preferences) {
+  if (State().services.preferences == &preferences) State().services = {};
+}
+
 bool SettingsManager::CanVibrate() { return Read(kCanVibrate); }
 void SettingsManager::SetCanVibrate(bool value) { Store(kVibrate, value); }
 
@@ -162,7 +166,7 @@ void SettingsManager::AnimatePanel() {
     tweens.Kill(mask);
     tweens
         .To<glm::vec2>([mask] { return mask->SizeDelta(); }, [mask](glm::vec2 size) { mask->SetSizeDelta(size); },
-                       _settingsMasked ? kMaskedSize : kOpenSize, kPanelAnimationSeconds)
+                       _settingsMasked ? maskedSize : openSize, kPanelAnimationSeconds)
         .SetEase(engine::Ease::OutBack)
         .SetUnscaled()
         .SetTarget(mask);

@@ -41,6 +41,9 @@ class SettingsManager : public engine::Component {
 
   /// Replaces the services (boot, tests). Does not apply the flags: see ApplySaved.
   static void Configure(Services services);
+  /// Drops the services when they keep their flags in `preferences`: whoever owns those (a game
+  /// host) is going away, and the settings fall back to their defaults instead of reading it.
+  static void Release(const engine::Preferences& preferences);
 
   static bool CanVibrate();
   static void SetCanVibrate(bool value);
@@ -77,6 +80,9 @@ class SettingsManager : public engine::Component {
   bool SettingsMasked() const { return _settingsMasked; }
   static constexpr glm::vec2 kMaskedSize{150.0f, 0.0f};
   static constexpr glm::vec2 kOpenSize{150.0f, 434.0f};
+  /// The mask's size folded and open (a panel with labels beside its icons is wider).
+  glm::vec2 maskedSize = kMaskedSize;
+  glm::vec2 openSize = kOpenSize;
   static constexpr float kPanelAnimationSeconds = 0.35f;
 
   /// Bound to the three setting buttons: flips the flag, buzzes and clicks.

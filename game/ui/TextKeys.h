@@ -8,7 +8,7 @@
 
 namespace TextKeys {
 
-inline constexpr std::array<std::string_view, 44> kCodeKeys{
+inline constexpr std::array<std::string_view, 51> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
@@ -20,6 +20,8 @@ inline constexpr std::array<std::string_view, 44> kCodeKeys{
     "gongyuanqian", "gongyuanhou",
     // Item rarities, in rarity order.
     "putong", "youliang", "xiyou", "shishi", "chuanqi", "shenhua", "huangmiu", "heike",
+    // The settings toggles, and the exit dialog: its question, its note and its two buttons.
+    "yinyue", "yinxiao", "zhendong", "tuichuyouxi", "jindubaocun", "jixuyouxi", "tuichu",
     // Chest tiers, in tier order.
     "jichu", "youzhi", "shenqi", "gaoji", "mengzhi", "yinhe", "linghun", "shenzhi",
 };

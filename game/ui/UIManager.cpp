@@ -13,6 +13,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/meta/MetaGlobalPlayerData.h"
 #include "game/meta/MetaManager.h"
+#include "game/ui/SafeAreaContentsUI.h"
 #include "game/ui/UiBuild.h"
 #include "game/units/Player.h"
 #include "game/world/World.h"
@@ -22,6 +23,7 @@ namespace {
 // The heads-up display sits above the world's canvases; the meta emitter's canvas above the menus
 // (gems fly to the shop and the bag over them), both under the loading screen.
 constexpr int kGameCanvasOrder = 100;
+constexpr int kPanelCanvasOrder = 150;
 constexpr int kMenuCanvasOrder = 500;
 
 // Counters down the top-left corner, in canvas units of the portrait reference layout.
@@ -37,13 +39,13 @@ constexpr float kLabelSize = 46.0f;
 constexpr float kPunch = 0.25f;
 constexpr float kPunchSeconds = 0.35f;
 
-engine::Canvas& OverlayCanvas(engine::GameObject& parent, const char* name, int sortOrder) {
-  engine::GameObject& object = UiChild(parent, name);
-  engine::Canvas& canvas = object.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(sortOrder);
-  // Nothing on these canvases but icons and counters: taps pass through to the joystick.
-  object.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
-  return canvas;
+// The part of a canvas clear of notches and rounded corners, where the game screen's displays
+// are laid out: it follows every change of the safe area.
+engine::GameObject& SafeAreaRoot(engine::GameObject& canvas) {
+  engine::GameObject& area = UiChild(canvas, "SafeArea");
+  area.GetComponent<engine::RectTransform>()->Stretch();
+  area.AddComponent<SafeAreaContentsUI>();
+  return area;
 }
 
 // An emitter over the whole canvas, so its pivot is the canvas centre its images are placed from.
@@ -105,13 +107,18 @@ void UIManager::Awake() {
 }
 
 void UIManager::BuildCanvases() {
-  engine::Canvas& game = OverlayCanvas(Owner(), "GameCanvas", kGameCanvasOrder);
-  engine::Canvas& menu = OverlayCanvas(Owner(), "MetaCanvas", kMenuCanvasOrder);
+  // Nothing on these canvases but icons and counters: taps pass through to the joystick.
+  engine::Canvas& game = UiScreenCanvas(Owner(), "GameCanvas", kGameCanvasOrder, false);
+  engine::Canvas& menu = UiScreenCanvas(Owner(), "MetaCanvas", kMenuCanvasOrder, false);
+  engine::Canvas& panels = UiScreenCanvas(Owner(), "PanelCanvas", kPanelCanvasOrder, true);
   gameCanvas = &game;
   menuCanvas = &menu;
-  resourceCounter = MakeCounter(game.Owner(), "ResourceCounter", 0);
-  keyCounter = MakeCounter(game.Owner(), "KeyCounter", 1);
-  metaCounter = MakeCounter(game.Owner(), "MetaCounter", 2);
+  panelCanvas = &panels;
+  engine::GameObject& hud = SafeAreaRoot(game.Owner());
+  resourceCounter = MakeCounter(hud, "ResourceCounter", 0);
+  keyCounter = MakeCounter(hud, "KeyCounter", 1);
+  metaCounter = MakeCounter(hud, "MetaCounter", 2);
+  settingsPanel = &SettingsPanel::Build(SafeAreaRoot(panels.Owner()));
   // Created after the counters, so icons fly over them.
   UIEmitter& icons = EmitterOn(game, "IconEmitter");
   UIEmitter& meta = EmitterOn(menu, "MetaEmitter");

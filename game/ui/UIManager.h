@@ -12,6 +12,7 @@
 #include "game/foundation/Singleton.h"
 #include "game/meta/IMetaCoinDisplay.h"
 #include "game/ui/ResourceFlights.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UIEmitter.h"
 
 class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
@@ -29,6 +30,11 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
   /// The heads-up display's canvas, and the canvas above the menus the meta emitter flies on.
   engine::Handle<engine::Canvas> gameCanvas;
   engine::Handle<engine::Canvas> menuCanvas;
+  /// The game screen's buttons and panels, above the counters; unlike the counters it catches the
+  /// taps that land on its buttons.
+  engine::Handle<engine::Canvas> panelCanvas;
+  /// The settings button and the toggles it unfolds.
+  engine::Handle<SettingsPanel> settingsPanel;
   engine::Handle<UIEmitter> iconEmitter;
   engine::Handle<UIEmitter> metaEmitter;
   /// Published as the world's flights (IResourceFlights::THIS) while it exists.

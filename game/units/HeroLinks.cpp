@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "game/channel/ADTools.h"
+#include "game/ui/Toast.h"
 #include "game/world/IStructureLinks.h"
 
 void HeroLinks::Awake() {
@@ -16,7 +17,7 @@ bool HeroLinks::IsOnboardingComplete(Onboarding step) const { return OnboardingE
 
 void HeroLinks::CompleteOnboarding(Onboarding step) { IStructureLinks::Get().CompleteOnboarding(step); }
 
-void HeroLinks::Toast(const std::string& text) { engine::Log::Info("toast: ", text); }
+void HeroLinks::Toast(const std::string& text) { ::Toast::Message(text); }
 
 void HeroLinks::RequestInterstitial(const std::string& placement) { ADTools::DelayOpenPlaqueAD(placement, 0.0f, {}); }
 

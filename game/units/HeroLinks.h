@@ -1,7 +1,7 @@
 #pragma once
 // What the running game answers the hero today: onboarding reads and completes the saved steps, a
-// death asks the ads for an interstitial, and what has no screen yet (toasts, death statistics)
-// goes to the log.
+// death asks the ads for an interstitial, toasts go to the game screen's toast line, and what has
+// no screen yet (death statistics) goes to the log.
 // Lives on the hero's object and publishes itself as IPlayerLinks while it exists; the missions,
 // the game screen, the ads bridge and the evolution and arrival sequences replace their parts.
 #include "engine/Component.h"

@@ -36,6 +36,24 @@ TEST(HeadlessRunner, RunsFixedFramesMovesTheDeviceClockAndPausesOnQuit) {
   EXPECT_EQ(runner.FramesRun(), 70u);
 }
 
+// The game asking to quit (the player chose Quit) ends the run after that frame.
+TEST(HeadlessRunner, AQuitAskedByTheGameEndsTheRun) {
+  class Quitter : public engine::Component {
+   protected:
+    void Update() override {
+      if (++updates == 5) GetScene().RequestQuit();
+    }
+
+   public:
+    int updates = 0;
+  };
+  engine::Scene scene;
+  Quitter& quitter = scene.CreateObject("quitter").AddComponent<Quitter>();
+  engine::HeadlessRunner runner(scene);
+  EXPECT_EQ(runner.Run(60), 5u);
+  EXPECT_EQ(quitter.updates, 5);
+}
+
 TEST(HeadlessRunner, SecondsBecomeWholeFramesRoundedUp) {
   struct Case {
     double seconds;

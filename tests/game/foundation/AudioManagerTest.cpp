@@ -196,6 +196,29 @@ TEST_F(AudioScene, TheSettingsTogglesMuteTheMusicAndSilenceTheEffects) {
   SettingsManager::Configure({});
 }
 
+// A world loaded with the music off never starts its track; turning the music on later plays it.
+TEST_F(AudioScene, MusicTurnedOnAfterAWorldLoadedSilentStartsTheTrack) {
+  engine::MemoryPreferences preferences;
+  SettingsManager::Services services;
+  services.preferences = &preferences;
+  SettingsManager::Configure(services);
+  SettingsManager::SetCanSound(false);
+  SettingsManager::ApplySaved();
+  audio->currentLevel = [] { return 1; };
+  bool loaded = false;
+  audio->WarmUpCurrentBackgroundMusic([&] { loaded = true; });
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  audio->PlayCurrentBackgroundTrack();
+  EXPECT_TRUE(device->History().empty()) << "the music is off";
+  EXPECT_TRUE(audio->IsMuted());
+
+  SettingsManager::SetCanSound(true);
+  ASSERT_EQ(device->History().size(), 1u) << "the track starts";
+  EXPECT_TRUE(device->History()[0].loop);
+  EXPECT_FALSE(audio->IsMuted());
+  SettingsManager::Configure({});
+}
+
 TEST_F(AudioScene, ASecondTrackRequestedDuringALoadWins) {
   int first = 0, second = 0;
   audio->LoadBackgroundTrack(audio->backgroundMusicReferenceList[0], [&] { ++first; }, true);
