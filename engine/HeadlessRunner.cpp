@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "engine/pool/AssetLoader.h"
 
 namespace engine {
 
 HeadlessRunner::HeadlessRunner(Scene& scene, std::shared_ptr<ManualClock> clock, float frameTime)
-    : scene_(scene), clock_(std::move(clock)), frameTime_(frameTime > 0.0f ? frameTime : kDefaultFrameTime) {}
+    : scene_(scene), clock_(std::move(clock)), frameTime_(frameTime > 0.0f ? frameTime : kDefaultFrameTime) {
+  // Simulated frames run faster than any worker: a load completes at its frame, not when the
+  // machine happens to finish it, so a run is the same on every machine.
+  if (AssetLoader* loader = scene.GetSystem<AssetLoader>()) loader->SetWaitForWorkers(true);
+}
 
 std::uint64_t HeadlessRunner::FramesFor(double seconds, float frameTime) {
   if (!(seconds > 0.0) || !(frameTime > 0.0f)) return 0;

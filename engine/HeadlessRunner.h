@@ -18,7 +18,8 @@ class HeadlessRunner {
   static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
   /// `clock` is the scene's device clock when the scene was built with one (it is advanced by
-  /// each frame); without it only the scene's own time moves.
+  /// each frame); without it only the scene's own time moves. The scene's asset loader, when it
+  /// has one, waits for its workers from now on (see AssetLoader::SetWaitForWorkers).
   explicit HeadlessRunner(Scene& scene, std::shared_ptr<ManualClock> clock = nullptr,
                           float frameTime = kDefaultFrameTime);
 

@@ -20,6 +20,7 @@
 #include "engine/desktop/ShowcaseScene.h"
 #include "engine/desktop/WindowSystems.h"
 #include "engine/input/InputSystem.h"
+#include "engine/pool/AssetLoader.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
       std::cerr << "ageforge: " << fontError << "\n";
       return 1;
     }
+    // Fixed frames come faster than real time: loads complete at their frame, so the same command
+    // draws the same image on any machine.
+    if (fixedStep)
+      if (auto* loader = host->GetScene().GetSystem<engine::AssetLoader>()) loader->SetWaitForWorkers(true);
   }
   engine::Scene& scene = host ? host->GetScene() : *showcaseScene;
   engine::InputSystem& input = *systems.input;

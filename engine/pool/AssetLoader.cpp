@@ -129,7 +129,10 @@ void AssetLoader::Tick() {
   std::vector<std::string> due;
   for (auto& [key, load] : loads_) {
     if (load.status != LoadStatus::Loading || load.dueFrame > frame_) continue;
-    if (load.work.valid() && !Ready(load.work)) continue;  // the worker is still busy; next frame
+    if (load.work.valid() && !Ready(load.work)) {
+      if (!waitForWorkers_) continue;  // the worker is still busy; next frame
+      load.work.wait();
+    }
     due.push_back(key);
   }
   std::sort(due.begin(), due.end());

@@ -30,6 +30,12 @@ class AssetLoader : public SceneSystem {
   /// Frames from a request to its completion; at least 1, so a completion never runs inside the request.
   void SetCompletionFrames(int frames) { completionFrames_ = frames < 1 ? 1 : frames; }
   int CompletionFrames() const { return completionFrames_; }
+  /// When set, a load whose frame has come waits for its worker instead of completing in a later
+  /// frame: a run of simulated frames then sees every load complete at the same frame however
+  /// fast the machine is (headless runs and screenshots replay exactly). A window playing in real
+  /// time leaves it off, so a slow production never stalls a frame.
+  void SetWaitForWorkers(bool wait) { waitForWorkers_ = wait; }
+  bool WaitsForWorkers() const { return waitForWorkers_; }
   /// What the keys stand for; also used for the synchronous loads of always-resident templates.
   const TemplateRegistry& Registry() const { return registry_; }
 
@@ -79,6 +85,7 @@ class AssetLoader : public SceneSystem {
 
   const TemplateRegistry& registry_;
   int completionFrames_;
+  bool waitForWorkers_ = false;
   std::uint64_t frame_ = 0;
   std::uint64_t nextId_ = 1;
   std::unordered_map<std::string, KeyLoad> loads_;

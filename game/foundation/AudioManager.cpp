@@ -140,7 +140,10 @@ engine::AudioSource& AudioManager::BackgroundPlayer() {
 }
 
 void AudioManager::WarmUpCurrentBackgroundMusic(std::function<void()> onComplete) {
-  if (backgroundMusicReferenceList.empty()) return;
+  if (backgroundMusicReferenceList.empty()) {
+    if (onComplete) onComplete();
+    return;
+  }
   // Levels beyond the authored tracks keep the last age's music rather than reading past the list.
   const int index = std::clamp(currentLevel() - 1, 0, static_cast<int>(backgroundMusicReferenceList.size()) - 1);
   LoadBackgroundTrack(backgroundMusicReferenceList[static_cast<std::size_t>(index)], std::move(onComplete), false);
@@ -154,14 +157,22 @@ void AudioManager::LoadBackgroundTrack(const std::string& assetReference, std::f
                                        bool playAfterLoad) {
   UnloadBackgroundTrack();
   engine::AssetLoader* loader = Loader();
-  if (!loader || assetReference.empty()) return;
+  if (!loader || assetReference.empty()) {
+    if (onComplete) onComplete();
+    return;
+  }
   currentMusicHandle = loader->Load(assetReference);
   engine::Handle<AudioManager> self(this);
-  loader->Subscribe(currentMusicHandle, [self, onComplete = std::move(onComplete), playAfterLoad](
+  loader->Subscribe(currentMusicHandle, [self, assetReference, onComplete = std::move(onComplete), playAfterLoad](
                                             engine::LoadStatus status, const std::shared_ptr<engine::Asset>& asset) {
     AudioManager* manager = self.Get();
+    if (!manager) return;
     auto clip = std::dynamic_pointer_cast<const engine::AudioClip>(asset);
-    if (!manager || status != engine::LoadStatus::Succeeded || !clip) return;
+    if (status != engine::LoadStatus::Succeeded || !clip) {
+      engine::Log::Warning("audio: the music '", assetReference, "' did not load; the game plays on without it");
+      if (onComplete) onComplete();
+      return;
+    }
     manager->BackgroundPlayer().clip = clip;
     if (onComplete) onComplete();
     if (playAfterLoad) manager->PlayCurrentBackgroundTrack();

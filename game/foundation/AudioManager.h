@@ -72,7 +72,8 @@ class AudioManager : public Singleton<AudioManager> {
   /// for looping or controlled playback by the caller.
   void GetAudioSource(SFX key, std::function<void(engine::AudioSource&)> onGet);
 
-  /// Loads the current age's music into the background source (not played); `onComplete` when loaded.
+  /// Loads the current age's music into the background source (not played); `onComplete` when the
+  /// load is over, loaded or not (a loading screen waits for it).
   void WarmUpCurrentBackgroundMusic(std::function<void()> onComplete);
   void WarmUpSaberBackgroundMusic(std::function<void()> onComplete);
   /// With music on: starts the background source at volume 0 and fades it to 0.5 over 2.5 s of real time.
@@ -85,7 +86,9 @@ class AudioManager : public Singleton<AudioManager> {
   /// Releases the loaded music and stops the background source.
   void UnloadBackgroundTrack();
   /// Unloads the current track, loads `assetReference`, and when it has loaded puts it on the
-  /// background source, calls `onComplete` and plays it if asked. A failed load calls nothing.
+  /// background source, calls `onComplete` and plays it if asked. A track that cannot be loaded
+  /// (none named, or its load failed) leaves the source silent and still calls `onComplete`, so
+  /// whoever waits for the music is never held.
   void LoadBackgroundTrack(const std::string& assetReference, std::function<void()> onComplete, bool playAfterLoad);
 
   engine::AudioSource& BackgroundPlayer();

@@ -121,17 +121,15 @@ void ParticleManager::GetParticleUnit(Particle key, std::function<void(ParticleU
     if (!unit) return;
     unit->Key = e.key;
     unit->EmitInstance = false;
+    // Every pooled instance reports when it has finished and goes back, an emit-only key's too:
+    // one played by position would otherwise stay out of its pool for good, and after a hundred
+    // of them the key could play nothing more.
     if (unit->ps) {
-      if (e.emitOnly) {
-        unit->ps->stopAction = engine::ParticleSystem::StopAction::None;
-        unit->ps->onStopped = nullptr;
-      } else {
-        unit->ps->stopAction = engine::ParticleSystem::StopAction::Callback;
-        engine::Handle<ParticleUnit> handle(unit);
-        unit->ps->onStopped = [handle](engine::ParticleSystem&) {
-          if (ParticleUnit* u = handle.Get()) ParticleManager::Despawn(u->Key, *u);
-        };
-      }
+      unit->ps->stopAction = engine::ParticleSystem::StopAction::Callback;
+      engine::Handle<ParticleUnit> handle(unit);
+      unit->ps->onStopped = [handle](engine::ParticleSystem&) {
+        if (ParticleUnit* u = handle.Get()) ParticleManager::Despawn(u->Key, *u);
+      };
     }
     if (onSpawn) onSpawn(*unit);
   });
@@ -166,9 +164,10 @@ void ParticleManager::WarmUp(Particle key) {
 }
 
 void ParticleManager::Despawn(Particle key, ParticleUnit& unit) {
+  // The shared emitter serves every Emit of its key and is never pooled.
   if (!THIS || unit.EmitInstance) return;
   ParticleUnitData* e = THIS->Entry(key);
-  if (!e || e->emitOnly || !e->pool) return;
+  if (!e || !e->pool) return;
   if (unit.ps) unit.ps->Stop(true);
   e->pool->Despawn(unit.Owner());
 }

@@ -25,7 +25,8 @@ class ParticleManager : public Singleton<ParticleManager> {
   struct ParticleUnitData {
     Particle key = Particle::Sparks;
     std::shared_ptr<const engine::Template> particleUnit;  ///< none until loaded
-    /// The effect is used only through its shared emitter.
+    /// The effect is meant for its shared emitter (its recipe emits only when told to); an
+    /// instance played from its pool still returns there when it finishes.
     bool emitOnly = false;
     std::string assetReference;
     engine::Handle<ParticleUnit> emitterInstance;
@@ -54,7 +55,7 @@ class ParticleManager : public Singleton<ParticleManager> {
   static void GetEmitInstance(Particle key, std::function<void(ParticleUnit&)> onSpawn);
   /// Loads the template and creates the pool without playing anything.
   static void WarmUp(Particle key);
-  /// Returns an instance to its pool; emit-only keys and shared emitters stay.
+  /// Returns a pooled instance to its pool (whatever its key); a shared emitter stays.
   static void Despawn(Particle key, ParticleUnit& unit);
   /// A new instance of a template under the particle manager.
   engine::GameObject& Clone(const engine::Template& unit);

@@ -179,6 +179,15 @@ engine::GameObject* PoolManager::Instantiate(Pool key, engine::GameObject* paren
   return &prefab->Instantiate(THIS->GetScene(), parent);
 }
 
+bool PoolManager::CanProduce(Pool key) {
+  const PoolData* entry = THIS ? static_cast<const PoolManager*>(THIS)->Entry(key) : nullptr;
+  if (!entry) return false;
+  if (entry->prefab.Asset()) return true;
+  if (entry->prefab.Failed() || entry->prefab.assetReference.empty()) return false;
+  const engine::AssetLoader* loader = THIS->Loader();
+  return loader && loader->Registry().Contains(entry->prefab.assetReference);
+}
+
 int PoolManager::LiveCount(Pool key) const {
   const PoolData* e = Entry(key);
   return e && e->pool ? e->pool->LiveCount() : 0;

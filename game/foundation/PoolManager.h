@@ -70,6 +70,9 @@ class PoolManager : public Singleton<PoolManager> {
     return component;
   }
 
+  /// True when the entry holds its template or names one the asset loader knows how to make;
+  /// says nothing in the log (a caller with a fallback asks before it spawns).
+  static bool CanProduce(Pool key);
   /// Live clones of an entry's pool (0 when it has none yet).
   int LiveCount(Pool key) const;
   /// Despawned clones waiting in an entry's pool.

@@ -76,23 +76,32 @@ float LoadingScreen::Fill() const {
 }
 
 void LoadingScreen::Animate(float seconds, std::function<void()> onComplete) {
-  if (engine::Text* text = textTMP.Get(); text && !sayings.empty()) {
-    const int pick = GetScene().CosmeticRandom().Range(0, static_cast<int>(sayings.size()));
-    text->SetText(LocalizationLanguage::THIS().GetText(sayings[static_cast<std::size_t>(pick)]));
-  }
-  StartRoutine(Animation(seconds, std::move(onComplete)));
+  ShowSaying();
+  AnimateFill(0.0f, 1.0f, seconds, std::move(onComplete));
 }
 
-engine::Routine LoadingScreen::Animation(float seconds, std::function<void()> onComplete) {
-  Fill(0.0f);
+void LoadingScreen::ShowSaying() {
+  engine::Text* text = textTMP.Get();
+  if (!text || sayings.empty()) return;
+  const int pick = GetScene().CosmeticRandom().Range(0, static_cast<int>(sayings.size()));
+  text->SetText(LocalizationLanguage::THIS().GetText(sayings[static_cast<std::size_t>(pick)]));
+}
+
+void LoadingScreen::AnimateFill(float from, float to, float seconds, std::function<void()> onComplete) {
+  StopRoutine(animation_);
+  animation_ = StartRoutine(Animation(from, to, seconds, std::move(onComplete)));
+}
+
+engine::Routine LoadingScreen::Animation(float from, float to, float seconds, std::function<void()> onComplete) {
+  Fill(from);
   float elapsed = 0.0f;
   while (elapsed < seconds) {
     co_await engine::NextFrame{};
     elapsed += GetTime().UnscaledDeltaTime();
     const float t = std::min(1.0f, elapsed / seconds);
-    Fill(std::sin(t * 1.5707963f));  // out-sine
+    Fill(from + (to - from) * std::sin(t * 1.5707963f));  // out-sine
   }
-  Fill(1.0f);
+  Fill(to);
   if (onComplete) onComplete();
 }
 

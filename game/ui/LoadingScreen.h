@@ -29,6 +29,12 @@ class LoadingScreen : public Singleton<LoadingScreen> {
   /// Shows a random saying, fills from 0 to 1 over `seconds` of unscaled time (out-sine), then
   /// calls `onComplete`.
   void Animate(float seconds, std::function<void()> onComplete);
+  /// Shows one of the sayings, chosen at random.
+  void ShowSaying();
+  /// Fills from `from` to `to` over `seconds` of unscaled time (out-sine), then calls
+  /// `onComplete`; the saying stays. A load made of steps gives each step its share of one bar.
+  /// A new animation replaces a running one (whose `onComplete` never runs).
+  void AnimateFill(float from, float to, float seconds, std::function<void()> onComplete);
 
   /// Registers the screen's template under `assetKey`.
   static void RegisterTemplate(engine::TemplateRegistry& registry, const std::string& assetKey);
@@ -38,5 +44,7 @@ class LoadingScreen : public Singleton<LoadingScreen> {
   void OnDestroy() override;
 
  private:
-  engine::Routine Animation(float seconds, std::function<void()> onComplete);
+  engine::Routine Animation(float from, float to, float seconds, std::function<void()> onComplete);
+
+  engine::RoutineId animation_;
 };

@@ -12,6 +12,7 @@
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/CameraManager.h"
 #include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/ParticleManager.h"
 #include "game/foundation/PoolManager.h"
 #include "game/foundation/SSingleton.h"
@@ -20,6 +21,7 @@
 #include "game/guidance/AnalyticsManager.h"
 #include "game/meta/MetaManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
+#include "game/ui/LoadingScreen.h"
 #include "game/ui/RadialMaskManager.h"
 #include "game/units/House.h"
 #include "game/world/IStructureLinks.h"
@@ -232,7 +234,7 @@ void LevelManager::LoadCinematicLevel() {
   });
 }
 
-engine::Routine LevelManager::LoadingSequence(engine::Handle<engine::GameObject> screen) {
+engine::Routine LevelManager::LoadingSequence(engine::Handle<engine::GameObject> screenObject) {
   struct Step {
     float seconds;
     void (*warmUp)(std::function<void()> done);
@@ -253,27 +255,58 @@ engine::Routine LevelManager::LoadingSequence(engine::Handle<engine::GameObject>
          if (AudioManager* audio = AudioManager::THIS) audio->WarmUpSaberBackgroundMusic(std::move(done));
          else done();
        }},
-      {1.5f, [](std::function<void()> done) { PoolManager::WarmUp(Pool::KidnapSequence, std::move(done)); }},
+      {1.5f,
+       [](std::function<void()> done) {
+         // Without its template the opening sequence cannot play: nothing to warm up, and the
+         // launch goes on to the first age once the screen has filled.
+         if (!PoolManager::CanProduce(Pool::KidnapSequence)) return done();
+         PoolManager::WarmUp(Pool::KidnapSequence, std::move(done));
+       }},
       {1.5f, [](std::function<void()> done) { PoolManager::WarmUp(Pool::Laser, std::move(done)); }},
       {1.0f, [](std::function<void()> done) { PoolManager::WarmUp(Pool::ToolSaber, std::move(done)); }},
       {0.5f, [](std::function<void()> done) { PoolManager::WarmUp(Pool::Gun1, std::move(done)); }},
   };
+  const auto screen = [screenObject]() -> LoadingScreen* {
+    engine::GameObject* shown = screenObject.Get();
+    return shown ? shown->GetComponent<LoadingScreen>() : nullptr;
+  };
+  float total = 0.0f;
+  for (const Step& step : kSteps) total += step.seconds;
+  // One saying for the whole load (a new one every step could not be read), and one bar that
+  // each step moves on by its share.
+  if (LoadingScreen* shown = screen()) shown->ShowSaying();
+  float filled = 0.0f;
   for (const Step& step : kSteps) {
-    // Shared with the warm-up's callback, which may arrive after this routine is gone.
+    // Shared with the callbacks, which may arrive after this routine is gone.
     auto loading = std::make_shared<bool>(true);
+    auto animating = std::make_shared<bool>(true);
     step.warmUp([loading] { *loading = false; });
-    // The screen's progress animation runs for the step's time while the warm-up goes on.
-    co_await engine::RealSeconds{step.seconds};
+    if (LoadingScreen* shown = screen()) {
+      shown->AnimateFill(filled / total, (filled + step.seconds) / total, step.seconds, [animating] { *animating = false; });
+    } else {
+      co_await engine::RealSeconds{step.seconds};
+      *animating = false;
+    }
+    filled += step.seconds;
     float waited = 0.0f;
-    while (*loading && waited < kWarmUpLimit) {
+    // A screen destroyed meanwhile never reports its animation: only the warm-up is waited for.
+    while ((*animating && screen()) || (*loading && waited < kWarmUpLimit)) {
       co_await engine::NextFrame{};
       waited += GetScene().GetTime().UnscaledDeltaTime();
     }
     if (*loading) engine::Log::Warning("LevelManager: a cinematic warm-up did not finish; loading goes on");
   }
   ADTools::DelayOpenPlaqueAD("game_in", 0.0f, {});
-  if (engine::GameObject* shown = screen.Get()) {
+  if (engine::GameObject* shown = screenObject.Get()) {
     if (AssetManager* assets = AssetManager::THIS) assets->RefundLoadingScreen(*shown);
+  }
+  if (!PoolManager::CanProduce(Pool::KidnapSequence)) {
+    // Until the opening sequence is built, a first launch goes on to the first age, and counts as
+    // past the opening (it is not reported as a cinematic seen).
+    engine::Log::Info("LevelManager: the opening sequence is not built yet; the first launch goes on to the first age");
+    GameManager::SetVersionKeyBool(GameManager::CinematicVersionKey(), true);
+    LoadCurrentWorld(false, false);
+    co_return;
   }
   if (const GameData* data = Data()) LoadCinematicWorld(data->saberLevelData);
 }

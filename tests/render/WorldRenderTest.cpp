@@ -15,6 +15,7 @@
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/ui/RadialMaskManager.h"
 #include "game/world/LevelManager.h"
+#include "game/world/World.h"
 #include "support/DesktopShot.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 struct WorldCase {
   const char* name;
-  std::optional<int> level;  // none: a first launch, which plays the opening cinematic
+  std::optional<int> level;  // none: a first launch, which loads the first age behind its loading screen
   int frames;
 };
 
@@ -80,15 +81,10 @@ TEST_P(WorldRender, TheLitZoneIsBrighterThanTheDarkGroundAroundIt) {
   auto clock = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
   auto host = GameHost::Create(options, engine::Services::Null(), clock, errors);
   ASSERT_NE(host, nullptr) << (errors.empty() ? "" : errors.front());
-  // The cinematic's warm-ups finish in real time, so here it is played until it is built; its
-  // hero then stands where it arrived, as in the program's last frame.
-  const auto frame = [&] {
-    clock->Advance(engine::HeadlessRunner::kDefaultFrameTime);
-    host->GetScene().Frame(engine::HeadlessRunner::kDefaultFrameTime);
-  };
-  for (int i = 0; i < world.frames; ++i) frame();
-  for (int i = 0; !world.level && !LevelManager::CinematicLevel && i < 1200; ++i) frame();
-  ASSERT_TRUE(world.level || LevelManager::CinematicLevel) << "the cinematic was never built";
+  // Played with the program's fixed frames: loads complete at the same frames as there.
+  engine::HeadlessRunner runner(host->GetScene(), clock);
+  runner.Run(static_cast<std::uint64_t>(world.frames));
+  ASSERT_TRUE(World::THIS && World::THIS->player && !World::THIS->rooms.empty()) << "the world was never built";
   const engine::Camera* camera = host->MainCamera().GetComponent<engine::Camera>();
   ASSERT_NE(camera, nullptr);
   const std::vector<Circle> circles = LitCircles();
@@ -112,22 +108,17 @@ TEST_P(WorldRender, TheLitZoneIsBrighterThanTheDarkGroundAroundIt) {
     }
   ASSERT_GE(lit.size(), 40u) << "the lit zone is hardly on screen; see " << shot.string();
   EXPECT_GT(Median(lit), 100.0f) << "the lit ground is dim; see " << shot.string();
-  // The cinematic's hero carries a light that may reach past the screen; a world always shows
-  // the dark ground beyond its first zone.
-  if (world.level) {
-    ASSERT_GE(dark.size(), 40u) << "no dark ground is on screen; see " << shot.string();
-  }
-  if (dark.size() >= 40u) {
-    EXPECT_GT(Median(lit), Median(dark) * 1.4f) << "lit " << Median(lit) << ", dark " << Median(dark) << "; see "
-                                                << shot.string();
-  }
+  // A world always shows the dark ground beyond its first zone.
+  ASSERT_GE(dark.size(), 40u) << "no dark ground is on screen; see " << shot.string();
+  EXPECT_GT(Median(lit), Median(dark) * 1.4f) << "lit " << Median(lit) << ", dark " << Median(dark) << "; see "
+                                              << shot.string();
 }
 
-// Levels load in a frame; the cinematic first plays its loading screen for six seconds or more.
+// Levels load in a frame; a first launch first shows its loading screen for six seconds.
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldRender,
                          ::testing::Values(WorldCase{"Level1", 1, 120}, WorldCase{"Level2", 2, 120},
                                            WorldCase{"Level3", 3, 120}, WorldCase{"Level4", 4, 120},
-                                           WorldCase{"Level5", 5, 120}, WorldCase{"Cinematic", std::nullopt, 720}),
+                                           WorldCase{"Level5", 5, 120}, WorldCase{"FirstLaunch", std::nullopt, 720}),
                          [](const ::testing::TestParamInfo<WorldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

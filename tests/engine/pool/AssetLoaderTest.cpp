@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "engine/Log.h"
 #include "engine/pool/SpriteAsset.h"
@@ -127,6 +128,35 @@ TEST_F(LoaderFixture, OffThreadProductionIsDeliveredOnTheCallingThread) {
   }
   EXPECT_TRUE(produced);
   EXPECT_TRUE(delivered);
+}
+
+// Simulated frames outrun any worker: told to wait, the loader completes an off-thread load at its
+// own frame however long the worker takes, so a headless run is the same on every machine.
+TEST_F(LoaderFixture, WaitingForWorkersCompletesASlowOffThreadLoadAtItsFrame) {
+  std::atomic<bool> release{false};
+  registry.RegisterAsset("slow", [&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return std::make_shared<SpriteAsset>("slow", "from_disk");
+  }, true);
+  LoadHandle busy = loader.Load("slow");
+  Ticks(5);
+  EXPECT_EQ(loader.Status(busy), LoadStatus::Loading) << "without waiting, a busy worker holds the load";
+  loader.Release(busy);
+  release = true;
+  Ticks(1);
+
+  release = false;
+  loader.SetWaitForWorkers(true);
+  LoadHandle h = loader.Load("slow");
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    release = true;
+  });
+  Ticks(2);
+  EXPECT_EQ(loader.Status(h), LoadStatus::Loading) << "not before its frame";
+  Ticks(1);
+  EXPECT_EQ(loader.Status(h), LoadStatus::Succeeded) << "at its frame, however slow the worker";
+  releaser.join();
 }
 
 }  // namespace

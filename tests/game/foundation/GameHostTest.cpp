@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/render/ModelTemplates.h"
@@ -13,7 +16,10 @@
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/PoolManager.h"
+#include "game/foundation/SaveManagerCore.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/LocalizationLanguage.h"
+#include "game/world/World.h"
 #include "game/world/LevelManager.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
@@ -112,6 +118,51 @@ TEST(GameHostBrokenContent, AHouseLevelPastTheTablesStopsTheBootNamingTheFileAnd
   for (const std::string& error : errors) all += error + "\n";
   EXPECT_NE(all.find("content/levels/Level3.json: worldShallowData.houseLevel: level 40 is outside 1 to 10"), std::string::npos)
       << all;
+}
+
+// A first launch as both programs boot it: the loading screen shows one saying and one bar that
+// moves from empty to full over the warm-ups' six seconds (no warm-up holds it longer), and
+// since the opening sequence has no template yet, the launch goes on to the first age.
+TEST_F(GameHostContent, AFirstLaunchFillsTheLoadingBarWithinItsStepsAndGoesOnToTheFirstAge) {
+  engine::HeadlessRunner runner(host->GetScene());
+  runner.Run(2);
+  ASSERT_NE(LoadingScreen::THIS, nullptr) << "the first launch loads behind the loading screen";
+  const engine::Text* line = LoadingScreen::THIS->textTMP.Get();
+  ASSERT_NE(line, nullptr);
+  std::vector<std::string> sayings;
+  for (const std::string& key : LoadingScreen::THIS->sayings) sayings.push_back(LocalizationLanguage::THIS().GetText(key));
+  EXPECT_NE(std::find(sayings.begin(), sayings.end(), line->GetText()), sayings.end())
+      << "a saying shows, not '" << line->GetText() << "'";
+  const std::string saying = line->GetText();
+
+  float last = LoadingScreen::THIS->Fill();
+  int moved = 0;
+  bool fell = false;
+  runner.Run(60 * 20, [&] {
+    const LoadingScreen* screen = LoadingScreen::THIS;
+    if (!screen) return true;
+    const float fill = screen->Fill();
+    fell = fell || fill < last - 1e-4f;
+    if (fill > last) ++moved;
+    last = fill;
+    EXPECT_EQ(screen->textTMP.Get()->GetText(), saying) << "one saying for the whole load";
+    return false;
+  });
+  EXPECT_EQ(LoadingScreen::THIS, nullptr);
+  EXPECT_FALSE(fell) << "the bar never starts again";
+  EXPECT_GT(moved, 60 * 5) << "the bar moves through the load";
+  EXPECT_GT(last, 0.99f);
+  EXPECT_LT(runner.SecondsRun(), 6.0 + 0.5) << "the loading screen lasts the warm-ups' steps";
+
+  // The first age plays: its hero, its base room, the level's record.
+  World* world = World::THIS;
+  ASSERT_NE(world, nullptr);
+  EXPECT_FALSE(LevelManager::CinematicLevel);
+  EXPECT_NE(world->player.Get(), nullptr);
+  EXPECT_FALSE(world->rooms.empty());
+  EXPECT_EQ(host->Saves().SaveData->level, 1);
+  EXPECT_TRUE(GameManager::IsVersionKeyComplete(GameManager::CinematicVersionKey())) << "the next launch plays on";
+  EXPECT_FALSE(logs.Contains("error: ")) << logs.Text();
 }
 
 }  // namespace

@@ -67,6 +67,28 @@ TEST_F(ParticleScene, AFinishedInstanceReturnsToItsPoolAndIsReused) {
   EXPECT_TRUE(first->ps->IsPlaying());
 }
 
+// A resource's glint and a hit's sparks are emit-only effects played by position: each played
+// instance must come back, or the pool of a hundred fills within minutes and every later one is
+// lost (and logged).
+TEST_F(ParticleScene, PlayedInstancesOfEmitOnlyKeysReturnToTheirPoolWhenTheyFinish) {
+  engine::ScopedLogCapture log;
+  for (Particle key : {Particle::NewSpark, Particle::Sparks}) {
+    SCOPED_TRACE(EnumName(key));
+    const auto& entry = manager->particleUnitDatas[static_cast<int>(key)];
+    ASSERT_TRUE(entry.emitOnly);
+    for (int i = 0; i < 2 * ParticleManager::kPoolCapacity; ++i) {
+      ParticleManagerExtensions::Play(key, {static_cast<float>(i), 0, 0});
+      Frames(1);
+    }
+    Frames(20);
+    ASSERT_TRUE(entry.pool);
+    EXPECT_EQ(entry.pool->LiveCount(), 0);
+    EXPECT_GE(entry.pool->FreeCount(), 1);
+    EXPECT_LT(entry.pool->FreeCount(), 10) << "finished instances are reused, not piled up";
+  }
+  EXPECT_FALSE(log.Contains("error: ")) << log.Text();
+}
+
 TEST_F(ParticleScene, AnEffectWhoseTemplateFailsIsSkipped) {
   engine::TemplateRegistry broken;
   ParticleManager::RegisterTemplates(broken, std::make_shared<engine::ParticleLibrary>("/nonexistent"));

@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/foundation/CameraManager.h"
+#include "game/foundation/Follower.h"
+#include "game/guidance/Onboarding.h"
+#include "game/guidance/OnboardingManager.h"
+#include "game/units/Player.h"
+#include "game/world/OutpostData.h"
+#include "game/world/World.h"
+#include "game/world/Zoner.h"
+#include "support/TempFolder.h"
+#include "support/TestHost.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -62,12 +76,28 @@ TEST_F(Masks, RegisteredMasksReachTheShaderAfterTheFrameWithPaddingAndEmptySlots
   EXPECT_FLOAT_EQ(Globals().GetFloatArray("GlobalRadiuses")[1], 6.5f);
 }
 
-TEST_F(Masks, MoreThanSevenMasksNeverOverflowTheSlotsAndClearStartsAgainAtTheFirst) {
-  for (int i = 0; i < 9; ++i) Mask(1.0f).Register();
-  manager->ForceUpdate();
+// A world may light more zones than the shader has slots: the slots go to the circles nearest
+// the view (here the origin, there being no camera), whatever order they registered in.
+TEST_F(Masks, WithMoreMasksThanSlotsTheNearestToTheViewAreDrawnAndClearForgetsThemAll) {
+  std::vector<RadialMask*> masks;
+  for (int i = 0; i < 9; ++i) masks.push_back(&Mask(1.0f));  // at x = 0, 10, ... 80
+  for (auto it = masks.rbegin(); it != masks.rend(); ++it) (*it)->Register();  // the farthest first
+  // A large circle far away still reaches the view sooner than a small one nearer its centre.
+  masks[8]->SetRadius(79.5f);
+  scene.Frame(1.0f / 60.0f);
+  EXPECT_EQ(manager->HeldCount(), 9);
   EXPECT_EQ(manager->MaskIndex(), RadialMaskManager::MaskCount);
-  EXPECT_EQ(Globals().GetVectorArray("GlobalPositions")[6].x, 60.0f);
-  EXPECT_TRUE(log.Contains("only 7 lit circles"));
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(manager->IsDrawn(*masks[static_cast<std::size_t>(i)])) << i;
+  EXPECT_TRUE(manager->IsDrawn(*masks[8])) << "its edge is nearest the view";
+  EXPECT_FALSE(manager->IsDrawn(*masks[6]));
+  EXPECT_FALSE(manager->IsDrawn(*masks[7]));
+  EXPECT_FALSE(log.Contains("warning")) << log.Text();
+
+  // A zone taken back into its pool lights nothing and gives its slot to the next nearest.
+  masks[0]->Owner().SetActive(false);
+  scene.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(manager->IsDrawn(*masks[0]));
+  EXPECT_TRUE(manager->IsDrawn(*masks[6]));
 
   manager->Clear();
   EXPECT_EQ(manager->MaskIndex(), 0);
@@ -79,12 +109,65 @@ TEST_F(Masks, MoreThanSevenMasksNeverOverflowTheSlotsAndClearStartsAgainAtTheFir
 
   RadialMask& fresh = Mask(2.0f);
   manager->Add(fresh);
+  manager->ForceUpdate();
   EXPECT_EQ(manager->Slot(0), &fresh);
-  // Set fills from the first slot and empties the rest.
-  manager->Set({&fresh});
+  // Set replaces the circles held.
+  manager->Set({masks[1]});
   manager->ForceUpdate();
   EXPECT_EQ(manager->MaskIndex(), 1);
+  EXPECT_EQ(manager->Slot(0), masks[1]);
   EXPECT_LT(Globals().GetFloatArray("GlobalRadiuses")[1], -1000.0f);
+}
+
+// The last age lights more zones (its rooms, its outposts and the hero) than the ground shader has
+// slots. Wherever the view goes, the zone it looks at is drawn lit, and so is the hero's light
+// when the view is on the hero.
+TEST(MasksInTheGame, EveryLitZoneOfTheLastAgeIsDrawnWhenTheViewIsOnIt) {
+  engine::ScopedLogCapture log;
+  TempFolder folder;
+  GameHost::Options options = FreshHostOptions(folder.Path());
+  options.level = 5;
+  std::vector<std::string> errors;
+  auto host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
+  ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
+  engine::HeadlessRunner runner(host->GetScene());
+  runner.Run(1);
+  ASSERT_TRUE(LevelManager::currentWorldSaveData && LevelManager::currentWorldSaveData->worldData);
+  // A player well into the age: the onboarding done, both outposts found and filled.
+  OnboardingExtensions::Saved()->states.assign(OnboardingData::kStepCount, false);
+  for (const auto& record : LevelManager::currentWorldSaveData->worldData->unitDatas)
+    if (auto* outpost = dynamic_cast<OutpostData*>(record.get())) {
+      outpost->discovered = true;
+      outpost->current = outpost->Max();
+    }
+  LevelManager::LoadCurrentWorld(true, false);  // saved, and built again from what was saved
+  runner.Run(60 * 3);  // the zones' lights reach their radii
+  RadialMaskManager* masks = RadialMaskManager::THIS;
+  World* world = World::THIS;
+  ASSERT_TRUE(masks && world && world->player);
+  EXPECT_GT(masks->HeldCount(), RadialMaskManager::MaskCount) << "the case this is about: more lights than slots";
+
+  Follower& view = *CameraManager::THIS->camFollower.Get();
+  const engine::Handle<engine::GameObject> hero = world->player.Get()->Owner().GetHandle();
+  std::vector<Unit*> zones = world->rooms;
+  zones.insert(zones.end(), world->outposts.begin(), world->outposts.end());
+  int lit = 0;
+  for (Unit* unit : zones) {
+    auto* zoner = dynamic_cast<Zoner*>(unit);
+    ASSERT_NE(zoner, nullptr);
+    const RadialMask* mask = zoner->radialMask.Get();
+    if (!mask || mask->Radius() <= 0.0f) continue;
+    ++lit;
+    view.target = unit->Owner().GetHandle();
+    view.Snap();
+    runner.Run(1);
+    EXPECT_TRUE(masks->IsDrawn(*mask)) << "the zone at " << unit->Position().x << ", " << unit->Position().z;
+  }
+  EXPECT_GE(lit, RadialMaskManager::MaskCount);
+  view.target = hero;
+  view.Snap();
+  runner.Run(1);
+  EXPECT_TRUE(masks->IsDrawn(*dynamic_cast<Player*>(world->player.Get())->radialMask.Get()));
 }
 
 }  // namespace

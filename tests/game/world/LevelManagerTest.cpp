@@ -9,6 +9,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/PoolManager.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/guidance/AnalyticsManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
@@ -202,13 +203,20 @@ TEST_F(Levels, AutoCompleteFillsTheEarlierRoomsAndDiscoversThePreviousWorldsRoom
   EXPECT_EQ(Save().houseData->maxToolTypeUnlocked, ToolType::Tool15);
 }
 
-TEST_F(Levels, TheCinematicLoadsBehindItsStepsEvenWhenAWarmUpNeverAnswers) {
+// The test content has neither the cinematic's music nor its effects nor its tools: each of
+// those warm-ups fails at once instead of holding the loading screen, so the load lasts its
+// steps' six seconds. The opening sequence itself is given a template here, so it plays.
+TEST_F(Levels, TheCinematicLoadsBehindItsStepsAndWarmUpsOfMissingAssetsFailAtOnce) {
+  host->Templates().RegisterTemplate("Test/KidnapSequence", "KidnapSequence", [](engine::GameObject&) {});
+  PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::KidnapSequence)].prefab.assetReference =
+      "Test/KidnapSequence";
   LevelManager::LoadCinematicLevel();
   host->GetScene().Frame(kFrame);
   EXPECT_FALSE(LevelManager::CinematicLevel);  // still loading
-  // The music of this build's test content never loads: its step gives up after the limit.
-  for (int i = 0; i < 60 * 20 && !LevelManager::CinematicLevel; ++i) host->GetScene().Frame(kFrame);
+  int frames = 1;
+  for (; frames < 60 * 20 && !LevelManager::CinematicLevel; ++frames) host->GetScene().Frame(kFrame);
   EXPECT_TRUE(LevelManager::CinematicLevel);
+  EXPECT_LT(frames * kFrame, 6.0f + 0.5f) << "no warm-up waited for an asset that cannot be made";
   EXPECT_TRUE(log.Contains("game_in"));
   EXPECT_EQ(LevelManager::MinToolOfWorld, ToolType::ToolSaber);
   EXPECT_EQ(LevelManager::MaxToolOfWorld, ToolType::ToolSaber);

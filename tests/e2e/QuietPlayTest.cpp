@@ -1,0 +1,39 @@
+// The shipped sim left to run for minutes of simulated time, as a player who boots the game and
+// lets it idle would: a first launch (loading screen, then the first age) and a later world.
+// Whatever runs in those minutes (ticks, regrowth, effects, saves) must log no error and no
+// warning; a fault that only shows after a pool or a timer has filled up shows here.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "e2e/SimProcess.h"
+
+namespace {
+
+// Every line of `output` the log marked as an error or a warning.
+std::string Complaints(const std::string& output) {
+  std::istringstream lines(output);
+  std::string line, found;
+  while (std::getline(lines, line))
+    if (line.rfind("[error]", 0) == 0 || line.rfind("[warning]", 0) == 0) found += line + "\n";
+  return found;
+}
+
+class QuietPlay : public SimTest {};
+
+TEST_F(QuietPlay, AFirstLaunchPlaysMinutesIntoTheFirstAgeWithoutAnErrorOrWarning) {
+  const SimOutcome run = RunSim(DataDir() + " --seconds 300");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level 1 ("), std::string::npos) << "the launch goes on to the first age\n" << run.output;
+  EXPECT_EQ(Complaints(run.output), "");
+}
+
+TEST_F(QuietPlay, TheLastAgePlaysMinutesWithoutAnErrorOrWarning) {
+  const SimOutcome run = RunSim(DataDir() + " --level 5 --seconds 300");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level 5 ("), std::string::npos) << run.output;
+  EXPECT_EQ(Complaints(run.output), "");
+}
+
+}  // namespace
