@@ -186,8 +186,10 @@ TEST(OpeningScene, AHeroKilledInTheOpeningSceneComesBackAsItself) {
   engine::ScopedLogCapture logs;
   HeroHost game;
   std::string error;
-  ASSERT_TRUE(game.BootIntoWorld(game.Options(), error, 40.0f)) << error;
-  ASSERT_TRUE(LevelManager::CinematicLevel) << "a first launch plays the opening scene";
+  ASSERT_TRUE(game.Boot(game.Options(), error)) << error;
+  GiveOpeningSequenceStandIn(*game.host);
+  ASSERT_TRUE(game.FramesUntil(40.0f, [] { return HeroHost::Hero() && HeroHost::Hero()->IsAlive && LevelManager::CinematicLevel; }))
+      << "a first launch plays the opening scene";
   Player* hero = HeroHost::Hero();
   ASSERT_EQ(hero->GetToolType(), ToolType::ToolSaber);
   const PlayerData* cinematic = hero->PublicData();

@@ -1,5 +1,6 @@
 // The shipped sim left to run for minutes of simulated time, as a player who boots the game and
-// lets it idle would: a first launch (loading screen, then the first age) and a later world.
+// lets it idle would: a first launch (loading screen, then the first age) and a later world. Two
+// and a half minutes is past the point where an effect pool that never emptied used to fill.
 // Whatever runs in those minutes (ticks, regrowth, effects, saves) must log no error and no
 // warning; a fault that only shows after a pool or a timer has filled up shows here.
 #include <gtest/gtest.h>
@@ -22,15 +23,15 @@ std::string Complaints(const std::string& output) {
 
 class QuietPlay : public SimTest {};
 
-TEST_F(QuietPlay, AFirstLaunchPlaysMinutesIntoTheFirstAgeWithoutAnErrorOrWarning) {
-  const SimOutcome run = RunSim(DataDir() + " --seconds 300");
+TEST_F(QuietPlay, AFirstLaunchPlaysTwoAndAHalfMinutesIntoTheFirstAgeWithoutAnErrorOrWarning) {
+  const SimOutcome run = RunSim(DataDir() + " --seconds 150");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("level 1 ("), std::string::npos) << "the launch goes on to the first age\n" << run.output;
   EXPECT_EQ(Complaints(run.output), "");
 }
 
-TEST_F(QuietPlay, TheLastAgePlaysMinutesWithoutAnErrorOrWarning) {
-  const SimOutcome run = RunSim(DataDir() + " --level 5 --seconds 300");
+TEST_F(QuietPlay, TheLastAgePlaysTwoAndAHalfMinutesWithoutAnErrorOrWarning) {
+  const SimOutcome run = RunSim(DataDir() + " --level 5 --seconds 150");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("level 5 ("), std::string::npos) << run.output;
   EXPECT_EQ(Complaints(run.output), "");

@@ -12,6 +12,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/world/LevelManager.h"
 #include "support/TempFolder.h"
+#include "support/TestHost.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -50,6 +51,7 @@ class Boot : public ::testing::Test {
     publisher = fakes.publisher;
     host = GameHost::Assemble(engine::DataFolder(folder.Path()), std::move(data), std::move(preferences),
                               std::move(fakes.services), std::make_shared<engine::ManualClock>());
+    GiveOpeningSequenceStandIn(*host);
     return host->Manager();
   }
   /// Keeps the preferences for the next launch (they live outside the scene).

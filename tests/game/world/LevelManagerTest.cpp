@@ -9,12 +9,12 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
-#include "game/foundation/PoolManager.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/guidance/AnalyticsManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/world/World.h"
 #include "support/TempFolder.h"
+#include "support/TestHost.h"
 #include "support/TestServices.h"
 
 namespace {
@@ -207,9 +207,7 @@ TEST_F(Levels, AutoCompleteFillsTheEarlierRoomsAndDiscoversThePreviousWorldsRoom
 // those warm-ups fails at once instead of holding the loading screen, so the load lasts its
 // steps' six seconds. The opening sequence itself is given a template here, so it plays.
 TEST_F(Levels, TheCinematicLoadsBehindItsStepsAndWarmUpsOfMissingAssetsFailAtOnce) {
-  host->Templates().RegisterTemplate("Test/KidnapSequence", "KidnapSequence", [](engine::GameObject&) {});
-  PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::KidnapSequence)].prefab.assetReference =
-      "Test/KidnapSequence";
+  GiveOpeningSequenceStandIn(*host);
   LevelManager::LoadCinematicLevel();
   host->GetScene().Frame(kFrame);
   EXPECT_FALSE(LevelManager::CinematicLevel);  // still loading
