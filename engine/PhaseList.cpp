@@ -13,15 +13,29 @@ void PhaseList::Insert(Component& component, std::uint64_t order) {
   }
   auto at = std::lower_bound(items_.begin(), items_.end(), order,
                              [](const Entry& e, std::uint64_t o) { return e.order < o; });
+  if (at != items_.end() && at->order == order) {  // back in the phase before its entry was swept
+    if (!at->component) --erased_;
+    at->component = &component;
+    return;
+  }
   items_.insert(at, {order, &component});
 }
 
 void PhaseList::Erase(std::uint64_t order) {
   auto at = std::lower_bound(items_.begin(), items_.end(), order,
                              [](const Entry& e, std::uint64_t o) { return e.order < o; });
-  if (at == items_.end() || at->order != order) return;
+  if (at == items_.end() || at->order != order || !at->component) return;
   ++changes_;
-  items_.erase(at);
+  at->component = nullptr;
+  ++erased_;
+  if (erased_ * 2 > items_.size()) Sweep();
+}
+
+void PhaseList::Sweep() {
+  // A walk in progress finds its place again by order, since the list changed.
+  items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Entry& e) { return !e.component; }),
+               items_.end());
+  erased_ = 0;
 }
 
 std::size_t PhaseList::After(std::uint64_t order) const {

@@ -17,7 +17,7 @@ class PhaseList {
   /// `order` is the component's place in the scene's creation order (unique).
   void Insert(Component& component, std::uint64_t order);
   void Erase(std::uint64_t order);
-  std::size_t Size() const { return items_.size(); }
+  std::size_t Size() const { return items_.size() - erased_; }
 
   /// Visits, in order, every listed component whose order is below `bound` (components added to
   /// the scene after the walk began wait for the next pass). `visit` may insert and erase.
@@ -27,6 +27,10 @@ class PhaseList {
     while (i < items_.size()) {
       const Entry e = items_[i];
       if (e.order >= bound) break;
+      if (!e.component) {  // left the phase; swept out once enough have left
+        ++i;
+        continue;
+      }
       const std::uint64_t changes = changes_;
       visit(*e.component);
       i = changes == changes_ ? i + 1 : After(e.order);
@@ -41,7 +45,13 @@ class PhaseList {
   /// Index of the first entry after `order`.
   std::size_t After(std::uint64_t order) const;
 
+  /// Drops the entries of components that left, once they are half the list.
+  void Sweep();
+
+  // A component that leaves only empties its entry, so that tearing down thousands of objects in
+  // creation order never shifts the rest of the list once per component.
   std::vector<Entry> items_;
+  std::size_t erased_ = 0;
   std::uint64_t changes_ = 0;
 };
 

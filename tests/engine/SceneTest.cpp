@@ -236,6 +236,33 @@ TEST(Scene, PhasesWalkOnlyComponentsWithWorkAndKeepTheHookOrder) {
   EXPECT_EQ(Only(j, "p"), (std::vector<std::string>{"start", "fixed", "update", "late"}));
 }
 
+// Most objects leaving at once (a world torn down) and objects switched off and on again in the
+// same frame: the phases keep exactly the components still running, each walked once, in order.
+TEST(Scene, PhasesKeepTheirOrderWhenMostObjectsLeaveAndOthersComeBack) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still records
+  Scene scene;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(&scene.CreateObject("o" + std::to_string(i)));
+    objects.back()->AddComponent<Recorder>(j, std::to_string(i));
+  }
+  scene.Frame(0.02f);
+  for (int i = 0; i < 40; ++i)
+    if (i % 10 != 3) scene.Destroy(*objects[static_cast<std::size_t>(i)]);
+  objects[13]->SetActive(false);
+  objects[13]->SetActive(true);
+  objects[23]->SetActive(false);
+  EXPECT_EQ(scene.UpdateCount(), 3u);
+  j.clear();
+  scene.Frame(0.02f);
+  std::vector<std::string> updates;
+  for (const std::string& e : j)
+    if (e.size() > 7 && e.substr(e.size() - 7) == ":update") updates.push_back(e);
+  EXPECT_EQ(updates, (std::vector<std::string>{"3:update", "13:update", "33:update"}));
+  objects[23]->SetActive(true);
+  EXPECT_EQ(scene.UpdateCount(), 4u);
+}
+
 TEST(Scene, AnAncestorSwitchedDuringAFrameTakesEffectForTheRestOfIt) {
   std::vector<std::string> j;  // outlives the scene, whose teardown still records
   Scene scene;
