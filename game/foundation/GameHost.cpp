@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/pool/SpriteAsset.h"
@@ -24,10 +25,12 @@
 #include "game/ui/SafeAreaManager.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
+#include "game/ui/TextKeys.h"
 #include "game/ui/UiTemplates.h"
 #include "game/units/CharacterLinks.h"
 #include "game/units/HarvestTemplates.h"
 #include "game/units/HouseData.h"
+#include "game/units/IPlayerLinks.h"
 #include "game/units/HeroObject.h"
 #include "game/world/BuilderModel.h"
 #include "game/world/LevelManager.h"
@@ -214,6 +217,26 @@ constexpr float kCameraNearPlane = 8.0f;
 constexpr float kCameraFarPlane = 200.0f;
 constexpr glm::vec4 kSkyColour{0.53f, 0.75f, 0.92f, 1.0f};
 
+// A damaged save is told to the player on the game screen, once the hero's links (its toasts)
+// are up and a moment after the world shows, in one toast for everything set aside together.
+constexpr float kRecoveredToastDelay = 1.0f;
+
+// "restored" when the damaged file's backup took its place, "lost" when nothing could.
+std::string RecoveredToastText(const std::vector<std::string>& lines) {
+  const bool restored = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("restored from its backup") != std::string::npos;
+  });
+  return LocalizationLanguage::THIS().GetText(restored ? TextKeys::kSaveRestored : TextKeys::kSaveSetAside);
+}
+
+engine::Routine ToastRecoveredSave(std::shared_ptr<std::vector<std::string>> lines) {
+  co_await engine::Until{[] { return IPlayerLinks::THIS != nullptr; }};
+  co_await engine::RealSeconds{kRecoveredToastDelay};
+  const std::string text = RecoveredToastText(*lines);
+  lines->clear();
+  IPlayerLinks::Get().Toast(text);
+}
+
 }  // namespace
 
 const char* GameHost::AppVersion() {
@@ -228,6 +251,11 @@ GameHost::GameHost(engine::DataFolder folder, engine::Services services)
     : folder_(std::move(folder)), services_(std::move(services)) {}
 
 GameHost::~GameHost() {
+  // The save hooks reach into the scene: a file read after it is gone must not call them.
+  if (saves_) {
+    saves_->onSaveRecovered = nullptr;
+    saves_->initGlobalPlayerData = nullptr;
+  }
   // The scene's components hold pointers to the services, the saves and the data: they go first.
   scene_.reset();
   // Nothing published may keep pointing at what goes away with the host: the save manager, the
@@ -363,6 +391,20 @@ Shaker& GameHost::AddCamera(engine::GameObject& rig) {
   return shaker;
 }
 
+void GameHost::ConnectSaveHooks(GameManager& manager) {
+  engine::Scene* scene = scene_.get();
+  // A first launch's meta record gets its chest pools, drawn from the game's own random stream.
+  saves_->initGlobalPlayerData = [scene](MetaGlobalPlayerData& meta) { meta.Init(scene->GameplayRandom()); };
+  auto lines = std::make_shared<std::vector<std::string>>();
+  const engine::Handle<GameManager> host(&manager);
+  saves_->onSaveRecovered = [lines, host](const std::string& line) {
+    const bool first = lines->empty();
+    lines->push_back(line);
+    if (!first) return;  // told together with the one already waiting
+    if (GameManager* owner = host.Get()) owner->StartRoutine(ToastRecoveredSave(lines));
+  };
+}
+
 void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
                           const SceneHook& beforeBoot) {
   scene_ = std::make_unique<engine::Scene>(seed, std::move(clock));
@@ -455,6 +497,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   analyticsServices.routineHost = &manager;
   analytics.Configure(std::move(analyticsServices));
 
+  ConnectSaveHooks(manager);
   if (beforeBoot) beforeBoot(scene);
   manager.Boot();
 }

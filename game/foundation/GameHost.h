@@ -109,6 +109,8 @@ class GameHost {
                                          const std::filesystem::path& contentDir, const SceneHook& beforeBoot);
   void BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
                   const SceneHook& beforeBoot);
+  /// The save manager's hooks: a first launch's chest pools, and a toast for a damaged save.
+  void ConnectSaveHooks(GameManager& manager);
   /// The camera on its shaken child of `rig`; returns the shaker.
   Shaker& AddCamera(engine::GameObject& rig);
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Random.h"
 #include "game/meta/MetaItemType.h"
 #include "game/meta/SavedMetaItemData.h"
 
@@ -18,6 +19,13 @@ struct ChestData {
   /// The tier's localized name, resolved when the pools were made.
   std::string name;
   std::vector<ChestItemData> itemData;
+
+  bool HasItem() const;
+  /// Takes one copy of an item picked uniformly among the entries that have copies left and
+  /// returns its item index (an entry left with none goes); −1 when the tier is empty.
+  int ExtractRandomItem(engine::Random& random);
+  /// One more copy of the item (a new entry when the tier had none of it).
+  void AddItem(int itemIndex);
 };
 
 // Player-wide meta state: the gem currency, the shared bag and the chest pools.
@@ -25,8 +33,19 @@ class MetaGlobalPlayerData {
  public:
   virtual ~MetaGlobalPlayerData() = default;
 
+  /// Number of chest tiers (Basic … God); each holds items of the rarity with its index.
+  static constexpr int kChestTiers = 8;
+  /// Copies of each item a tier starts with.
+  static constexpr int kCopiesPerItem = 4;
+
   /// The loaded save's record; null before a save is loaded.
   static MetaGlobalPlayerData* Current();
+
+  /// A new save's chest pools: every tier gets four copies of each item of its rarity in the
+  /// published item database and is named in the language of the texts; then each tier above the
+  /// first hands two of its items, drawn with `random`, down to the tier below, so the first
+  /// chests already promise something better.
+  void Init(engine::Random& random);
   /// The current record's bag; without a loaded save, an empty list (logged).
   static std::vector<SavedMetaItemData>& UnequippedItems();
 

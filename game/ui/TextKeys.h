@@ -8,7 +8,14 @@
 
 namespace TextKeys {
 
-inline constexpr std::array<std::string_view, 51> kCodeKeys{
+/// The toasts of a damaged save set aside: its backup took its place, or nothing could.
+inline constexpr std::string_view kSaveRestored = "cundanghuifu";
+inline constexpr std::string_view kSaveSetAside = "cundangsunhuai";
+/// The chest tiers' names, in tier order.
+inline constexpr std::array<std::string_view, 8> kChestTierNames{"jichu",   "youzhi", "shenqi",  "gaoji",
+                                                                 "mengzhi", "yinhe",  "linghun", "shenzhi"};
+
+inline constexpr std::array<std::string_view, 53> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
@@ -24,6 +31,8 @@ inline constexpr std::array<std::string_view, 51> kCodeKeys{
     "yinyue", "yinxiao", "zhendong", "tuichuyouxi", "jindubaocun", "jixuyouxi", "tuichu",
     // Chest tiers, in tier order.
     "jichu", "youzhi", "shenqi", "gaoji", "mengzhi", "yinhe", "linghun", "shenzhi",
+    // A damaged save set aside.
+    "cundanghuifu", "cundangsunhuai",
 };
 
 }  // namespace TextKeys

@@ -16,6 +16,11 @@
 #include "game/foundation/GameHost.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/PoolManager.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/SaveManagerCore.h"
+#include "game/meta/MetaGlobalPlayerData.h"
+#include "game/ui/LocalizationLanguage.h"
+#include "game/ui/TextKeys.h"
 #include "game/ui/UIManager.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/Player.h"
@@ -226,6 +231,73 @@ TEST_F(AssembledGame, AHitOnTheHeroBurstsFragmentsWorthNothing) {
   EXPECT_GT(PoolManager::THIS->LiveCount(Pool::Fragment), flying) << "the blow shows as a burst";
   Frames(3.0f);
   EXPECT_EQ(hero->CurrentAmount(), load) << "the burst is worth nothing";
+}
+
+TEST_F(AssembledGame, AFirstLaunchRecordComesWithItsChestPools) {
+  Boot();
+  const MetaGlobalPlayerData* meta = host->Saves().SaveData->globalPlayerData.get();
+  ASSERT_NE(meta, nullptr);
+  ASSERT_EQ(meta->chestDatas.size(), static_cast<std::size_t>(MetaGlobalPlayerData::kChestTiers));
+  std::vector<int> copies;
+  for (const ChestData& tier : meta->chestDatas) {
+    int n = 0;
+    for (const ChestItemData& item : tier.itemData) n += item.count;
+    copies.push_back(n);
+  }
+  // Four copies of each of the four kinds per tier, two of them handed down to the tier below.
+  EXPECT_EQ(copies, (std::vector<int>{18, 16, 16, 16, 16, 16, 16, 14}));
+  EXPECT_EQ(meta->chestDatas.front().name, LocalizationLanguage::THIS().GetText("jichu"));
+  EXPECT_EQ(meta->chestDatas.back().name, LocalizationLanguage::THIS().GetText("shenzhi"));
+}
+
+// Whether `text` reached the player: drawn by a text of the scene, or (until toasts are drawn)
+// the hero's toast line.
+bool ToastShown(engine::Scene& scene, const engine::ScopedLogCapture& logs, const std::string& text) {
+  bool drawn = false;
+  scene.ForEachComponent([&](engine::Component& component) {
+    if (const auto* label = dynamic_cast<const engine::Text*>(&component); label && label->GetText() == text) drawn = true;
+  });
+  return drawn || logs.Contains("toast: " + text);
+}
+
+TEST_F(AssembledGame, ADamagedSaveSetAsideIsToldToThePlayer) {
+  struct Case {
+    const char* name;
+    bool backup;
+    std::string_view key;
+  };
+  for (const Case& c : {Case{"with a backup", true, TextKeys::kSaveRestored},
+                        Case{"without one", false, TextKeys::kSaveSetAside}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    {
+      GameHost::Options options = FreshHostOptions(data.Path());
+      options.level = 1;
+      std::vector<std::string> errors;
+      auto first = GameHost::Create(options, GameHost::DesktopServices, clock, errors);
+      ASSERT_TRUE(first);
+      first->Saves().SaveAll();
+      if (c.backup) {  // a changed record's next write keeps the first as the backup
+        first->Saves().SaveData->globalPlayerData->metaCoins += 5;
+        first->Saves().SaveAll();
+      }
+    }
+    const std::filesystem::path player = data.Path() / "Save" / "Player.json";
+    ASSERT_TRUE(std::filesystem::exists(player));
+    ASSERT_EQ(std::filesystem::exists(SaveManagerBase::BackupPath(player)), c.backup);
+    WriteText(player, "{\"level\": [broken");
+
+    GameHost::Options options = FreshHostOptions(data.Path());
+    options.level = 1;
+    std::vector<std::string> errors;
+    host = GameHost::Create(options, GameHost::DesktopServices, clock, errors);
+    ASSERT_TRUE(host);
+    const std::string text = LocalizationLanguage::THIS().GetText(c.key);
+    ASSERT_NE(text, std::string(c.key)) << "the toast has its text";
+    EXPECT_FALSE(ToastShown(host->GetScene(), logs, text));
+    EXPECT_TRUE(FramesUntil(3.0f, [&] { return ToastShown(host->GetScene(), logs, text); })) << logs.Text();
+    host.reset();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MetaFixture.h"
 #include "game/meta/IMetaCoinDisplay.h"
 
@@ -73,6 +75,22 @@ TEST_F(BagTest, FirstUnequippedItemAndFreeChests) {
 TEST(MetaGlobalPlayerDataRecord, ANewRecordHandsOutBagBookGemRingFirst) {
   EXPECT_EQ(MetaGlobalPlayerData{}.typeOrder,
             (std::vector<MetaItemType>{MetaItemType::Bag, MetaItemType::Book, MetaItemType::Gem, MetaItemType::Ring}));
+}
+
+TEST(ChestPool, CopiesLeaveOneAtATimeAndAnEmptiedEntryGoes) {
+  engine::Random random(7);
+  ChestData tier;
+  EXPECT_EQ(tier.ExtractRandomItem(random), -1) << "an empty tier gives nothing";
+  tier.AddItem(3);
+  tier.AddItem(3);
+  tier.AddItem(9);
+  ASSERT_EQ(tier.itemData.size(), 2u);
+  EXPECT_EQ(tier.itemData[0].count, 2) << "a second copy joins its entry";
+  std::vector<int> drawn;
+  while (tier.HasItem()) drawn.push_back(tier.ExtractRandomItem(random));
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<int>{3, 3, 9}));
+  EXPECT_TRUE(tier.itemData.empty()) << "entries without copies are removed";
 }
 
 }  // namespace
