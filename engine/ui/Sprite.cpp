@@ -38,6 +38,20 @@ Sprite Sprite::Disc(int radius, glm::u8vec4 colour) {
   return Whole(bitmap);
 }
 
+Sprite Sprite::Ring(int radius, int thickness, glm::u8vec4 colour) {
+  const int r = std::max(radius, 1), size = 2 * r;
+  const float half = std::clamp(static_cast<float>(thickness), 1.0f, static_cast<float>(r)) * 0.5f;
+  const float middle = static_cast<float>(r) - half;  // the line's centre, so it ends at the rim
+  auto bitmap = std::make_shared<Bitmap>(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(r), dy = static_cast<float>(y) + 0.5f - static_cast<float>(r);
+      const float a = Coverage(std::abs(std::sqrt(dx * dx + dy * dy) - middle) - half + 0.5f);
+      bitmap->Set(x, y, glm::u8vec4(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(a * static_cast<float>(colour.a) + 0.5f)));
+    }
+  return Whole(bitmap);
+}
+
 Sprite Sprite::RoundedBox(int cornerRadius, glm::u8vec4 colour) {
   const int r = std::max(cornerRadius, 1), size = 2 * r + 2;
   auto bitmap = std::make_shared<Bitmap>(size, size);

@@ -24,6 +24,8 @@ struct Sprite {
   /// Drawn shapes for panels and icons (white unless told): a disc, and a rounded box whose
   /// corners make a sliced border.
   static Sprite Disc(int radius, glm::u8vec4 colour = glm::u8vec4(255));
+  /// A circle line `thickness` pixels wide just inside `radius`.
+  static Sprite Ring(int radius, int thickness, glm::u8vec4 colour = glm::u8vec4(255));
   static Sprite RoundedBox(int cornerRadius, glm::u8vec4 colour = glm::u8vec4(255));
 };
 

@@ -13,6 +13,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/meta/MetaGlobalPlayerData.h"
 #include "game/meta/MetaManager.h"
+#include "game/ui/JoystickDisplay.h"
 #include "game/ui/SafeAreaContentsUI.h"
 #include "game/ui/UiBuild.h"
 #include "game/units/Player.h"
@@ -119,6 +120,8 @@ void UIManager::BuildCanvases() {
   keyCounter = MakeCounter(hud, "KeyCounter", 1);
   metaCounter = MakeCounter(hud, "MetaCounter", 2);
   settingsPanel = &SettingsPanel::Build(SafeAreaRoot(panels.Owner()));
+  // The stick is drawn where the finger is, over the whole window (not inside the safe area).
+  joystick = &JoystickDisplay::Build(game.Owner());
   // Created after the counters, so icons fly over them.
   UIEmitter& icons = EmitterOn(game, "IconEmitter");
   UIEmitter& meta = EmitterOn(menu, "MetaEmitter");

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/Singleton.h"
 #include "game/meta/IMetaCoinDisplay.h"
+#include "game/ui/JoystickDisplay.h"
 #include "game/ui/ResourceFlights.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIEmitter.h"
@@ -40,6 +41,8 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
   /// Published as the world's flights (IResourceFlights::THIS) while it exists.
   engine::Handle<ResourceFlights> flights;
 
+  /// The on-screen stick, drawn while a finger steers.
+  engine::Handle<JoystickDisplay> joystick;
   /// The hero's load, its keys, the gem balance.
   Counter resourceCounter;
   Counter keyCounter;

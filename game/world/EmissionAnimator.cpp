@@ -1,6 +1,7 @@
 #include "game/world/EmissionAnimator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -63,23 +64,36 @@ void EmissionAnimator::Kill() {
   touched_.clear();
 }
 
+float EmissionAnimator::GlintPhase(const glm::vec3& position) {
+  // A hash of the spot on the ground: neighbours a step apart land far apart in the period.
+  const float h = std::sin(position.x * 12.9898f + position.z * 78.233f) * 43758.5453f;
+  return h - std::floor(h);
+}
+
+float EmissionAnimator::GlintEnvelope(float fraction) {
+  const float x = fraction * kGlintPeriod / kGlintSeconds;
+  if (x <= 0.0f || x >= 1.0f) return 0.0f;
+  const float s = std::sin(3.14159265f * x);
+  return s * s;
+}
+
 void EmissionAnimator::Loop(const glm::vec4& color) {
   tween_.Kill();
-  struct Pulse {
-    std::weak_ptr<engine::Material> material;
-    glm::vec4 from;
-  };
-  std::vector<Pulse> pulses;
-  for (const auto& material : Touch()) pulses.push_back({material, material->GetColor(kEmission, kRest)});
+  // The glint rises from rest: whatever glow was running is put back first.
+  Kill();
+  std::vector<std::weak_ptr<engine::Material>> materials = Weak(Touch());
+  const float phase = GlintPhase(GetTransform().Position());
   tween_ = GetScene()
                .Tweens()
-               .Value<float>(0.0f, 1.0f, 1.0f,
-                             [pulses = std::move(pulses), color = Glow(color)](float t) {
-                               for (const Pulse& p : pulses)
-                                 if (auto m = p.material.lock()) m->SetColor(kEmission, glm::mix(p.from, color, t));
+               .Value<float>(0.0f, 1.0f, kGlintPeriod,
+                             [materials = std::move(materials), color = Glow(color), phase](float t) {
+                               const float u = t + phase;
+                               const glm::vec4 glow = glm::mix(kRest, color, GlintEnvelope(u - std::floor(u)));
+                               for (const auto& weak : materials)
+                                 if (auto m = weak.lock()) m->SetColor(kEmission, glow);
                              })
-               .SetEase(engine::Ease::InOutSine)
-               .SetLoops(-1, engine::LoopType::Yoyo)
+               .SetEase(engine::Ease::Linear)
+               .SetLoops(-1, engine::LoopType::Restart)
                .SetUnscaled()
                .SetTarget(this);
 }

@@ -25,9 +25,17 @@ class EmissionAnimator final : public engine::Component, public UnitModel::Emiss
   void Animate(const engine::ParticleGradient& gradient, float duration) override;
   /// Stops any glow and puts it back at rest.
   void Kill() override;
-  /// Pulses from the current glow to `color` and back, 1 s each way, until killed; it follows real
-  /// time, so it keeps pulsing while the game is paused.
+  /// A glint of `color` every kGlintPeriod s, over in kGlintSeconds, until killed: the model rests
+  /// unlit in between. Each model glints at a moment of its own (from where it stands), so a field
+  /// of nodes sparkles here and there instead of flashing all at once. It follows real time, so
+  /// it keeps glinting while the game is paused.
   void Loop(const glm::vec4& color) override;
+  static constexpr float kGlintPeriod = 3.5f;
+  static constexpr float kGlintSeconds = 0.45f;
+  /// Where in its period a model standing at `position` glints, in [0, 1).
+  static float GlintPhase(const glm::vec3& position);
+  /// Strength of the glint (0 at rest, 1 at its peak) at `fraction` [0, 1) of a period.
+  static float GlintEnvelope(float fraction);
   /// Rim light of the same materials.
   void SetFresnelColor(const glm::vec4& color, float power);
 

@@ -56,9 +56,10 @@ void BuildWorldStage(engine::Scene& scene, World& world, const std::filesystem::
   world.discoveryPointParent = scene.CreateObject("DiscoveryPoints", &root).GetHandle();
   world.fragmentParent = scene.CreateObject("Fragments", &root).GetHandle();
 
-  world.zoneSphereMaterial = SeeThrough("ZoneSphere", glm::vec4(1.0f, 0.32f, 0.32f, 0.0f));
+  // Unseen until an effect tints them with the deposit colour (never the darkness warning's red).
+  world.zoneSphereMaterial = SeeThrough("ZoneSphere", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   world.zoneSphereMaterial->SetFloat("_FresnelPower", 2.5f);
-  world.zoneMaterial = SeeThrough("ZoneGround", glm::vec4(1.0f, 0.32f, 0.32f, 0.0f));
+  world.zoneMaterial = SeeThrough("ZoneGround", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   world.zoneMaterial->SetFloat("_RadSize", 0.01f);
   world.zoneMaterial->SetColor("_RadColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
   world.houseHiddenMaterial = std::make_shared<engine::Material>("HouseHidden");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/GameObject.h"
@@ -160,12 +162,19 @@ TEST_F(ModelAnimatorsTest, EmissionFlashFadesByAlphaAndLoopOrKillRestoresTheRest
 
   parts.emissionAnimator->Kill();
   EXPECT_EQ(Emission(), kBlack);
+  // The loop is a short glint once a period, on real time, with the model unlit in between.
   parts.emissionAnimator->Loop({0.0f, 1.0f, 0.0f, 1.0f});
-  StepPaused(1.0f);
-  EXPECT_GT(Emission().g, 0.95f) << "it pulses in real time";
-  StepPaused(1.0f);
-  EXPECT_LT(Emission().g, 0.05f);
-  StepPaused(0.5f);
+  float peak = 0.0f;
+  float lit = 0.0f;
+  constexpr float kFrame = 1.0f / 60.0f;
+  for (float t = 0.0f; t < 2.0f * EmissionAnimator::kGlintPeriod; t += kFrame) {
+    StepPaused(kFrame);
+    peak = std::max(peak, Emission().g);
+    if (Emission().g > 0.05f) lit += kFrame;
+  }
+  EXPECT_GT(peak, 0.95f) << "it glints in real time";
+  EXPECT_LT(lit, 2.0f * EmissionAnimator::kGlintSeconds) << "and rests unlit most of the time";
+  EXPECT_GT(lit, EmissionAnimator::kGlintSeconds * 0.5f);
   EXPECT_TRUE(model->GetComponent<EmissionAnimator>()->IsAnimating());
   parts.emissionAnimator->Kill();
   EXPECT_EQ(Emission(), kBlack);

@@ -1,0 +1,133 @@
+#pragma once
+// The shipped game booted in this process with the desktop program's window systems, drawn by
+// OpenGL into a window (off screen without a display) on a manual clock: a render test plays it
+// through the window's own input (a finger dragged as the on-screen stick) and reads the frame's
+// pixels, knowing from the same process where every unit stands.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/WindowSystems.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Services.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "game/foundation/GameHost.h"
+#include "game/units/Player.h"
+#include "game/world/World.h"
+#include "support/TestHost.h"
+
+class WindowGame {
+ public:
+  static constexpr float kFrame = engine::HeadlessRunner::kDefaultFrameTime;
+
+  /// Opens the window and boots the game into `dataDir` (a fresh folder) at `level`; false with
+  /// the reason when either fails.
+  bool Boot(const std::filesystem::path& dataDir, int level, std::string& why) {
+    window_ = engine::DesktopWindow::Open("ageforge render test", 540, 960, why, true);
+    if (!window_) return false;
+    GameHost::Options options = FreshHostOptions(dataDir);
+    options.level = level;
+    bool font = true;
+    options.beforeBoot = [&](engine::Scene& scene) {
+      font = engine::AddWindowSystems(scene, window_->Backend(), true, sprites_, std::string(AGEFORGE_CONTENT_DIR) + "/sprites",
+                                        systems_, why);
+    };
+    std::vector<std::string> errors;
+    host_ = GameHost::Create(options, engine::Services::Null(), clock_, errors);
+    if (!host_) {
+      why = errors.empty() ? "the game did not boot" : errors.front();
+      return false;
+    }
+    if (!font) return false;
+    systems_.render->SetViewportSize(window_->Width(), window_->Height());
+    systems_.input->SetScreenSize(window_->Width(), window_->Height());
+    return true;
+  }
+
+  engine::Scene& Scene() { return host_->GetScene(); }
+  GameHost& Host() { return *host_; }
+  engine::InputSystem& Input() { return *systems_.input; }
+  int Width() const { return window_->Width(); }
+  int Height() const { return window_->Height(); }
+  const engine::Camera& Camera() { return *host_->MainCamera().GetComponent<engine::Camera>(); }
+  Player* Hero() const {
+    World* world = World::THIS;
+    return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
+  }
+
+  /// One frame of play, drawn.
+  void Frame() {
+    clock_->Advance(kFrame);
+    host_->GetScene().Frame(kFrame);
+  }
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kFrame) Frame();
+  }
+  /// Plays frames until `done` holds; false when `seconds` of play pass first.
+  bool FramesUntil(float seconds, const std::function<bool()>& done) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  /// A finger put down at `at` (window pixels from the bottom-left), dragged to `to`, lifted.
+  void Press(const glm::vec2& at) { Pointer(engine::PointerInput::Kind::Down, at); }
+  void Drag(const glm::vec2& to) { Pointer(engine::PointerInput::Kind::Move, to); }
+  void Lift(const glm::vec2& at) { Pointer(engine::PointerInput::Kind::Up, at); }
+
+  /// Holds the stick toward `target` (on the ground) until `arrived` holds or `seconds` pass,
+  /// then lifts the finger; false when time ran out.
+  bool WalkUntil(const glm::vec3& target, const std::function<bool()>& arrived, float seconds) {
+    const glm::vec2 origin(0.5f * static_cast<float>(Width()), 0.25f * static_cast<float>(Height()));
+    Press(origin);
+    const bool done = FramesUntil(seconds, [&] {
+      if (arrived()) return true;
+      const Player* hero = Hero();
+      if (!hero) return false;
+      const glm::vec3 at = hero->Position();
+      // The stick steers in screen directions: right is +x, up is +z on the ground.
+      glm::vec2 toward(target.x - at.x, target.z - at.z);
+      if (glm::length(toward) > 1e-3f) toward = glm::normalize(toward);
+      Drag(origin + toward * systems_.input->Joystick().Radius());
+      return false;
+    });
+    Lift(origin);
+    Frame();
+    return done;
+  }
+
+  /// The last frame drawn, rows from the top.
+  bool Shot(engine::Bitmap& image) { return window_->Backend().ReadPixels(image); }
+  /// Where a world point is drawn, in image pixels from the top-left.
+  glm::vec2 ImagePoint(const glm::vec3& world) {
+    const glm::vec3 screen = Camera().WorldToScreenPoint(world);
+    return {screen.x, static_cast<float>(Height()) - 1.0f - screen.y};
+  }
+
+ private:
+  void Pointer(engine::PointerInput::Kind kind, const glm::vec2& at) {
+    engine::PointerInput input;
+    input.kind = kind;
+    input.id = 1;
+    input.position = at;
+    systems_.input->PushPointer(input);
+  }
+
+  // Declared first, destroyed last: the scene draws with them until it is gone.
+  std::unique_ptr<engine::DesktopWindow> window_;
+  engine::SpriteLibrary sprites_;
+  engine::WindowSystems systems_;
+  std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
+  std::unique_ptr<GameHost> host_;
+};
