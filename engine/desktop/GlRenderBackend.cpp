@@ -50,8 +50,13 @@ uniform vec4 uMaskPositions[8];
 uniform float uMaskRadii[8];
 uniform vec4 uEdgeColor;
 uniform float uEdgePower;
+uniform vec4 uSeeThrough;
 out vec4 fragColor;
 void main() {
+  if (uSeeThrough.a > 0.0) {
+    fragColor = uSeeThrough;
+    return;
+  }
   if (uFill < 1.0 && uMaxY > uMinY && vWorld.y > mix(uMinY, uMaxY, uFill)) discard;
   vec4 c = vColor * uBase;
   float edge = 0.0;
@@ -175,6 +180,7 @@ GlRenderBackend::GlRenderBackend() {
   uMaskRadii_ = loc("uMaskRadii");
   uEdgeColor_ = loc("uEdgeColor");
   uEdgePower_ = loc("uEdgePower");
+  uSeeThrough_ = loc("uSeeThrough");
   uUiTransform_ = glGetUniformLocation(uiProgram_, "uTransform");
   uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -262,8 +268,10 @@ void GlRenderBackend::BeginFrame(int width, int height) {
   glDisable(GL_CULL_FACE);  // the view mirrors z, and low-poly parts are cheap to draw both ways
 }
 
-void GlRenderBackend::DrawItems(const std::vector<DrawItem>& items) {
-  for (const DrawItem& item : items) {
+void GlRenderBackend::DrawItems(Items begin, Items end, bool silhouettes) {
+  const glm::vec4 none(0.0f);
+  for (Items it = begin; it != end; ++it) {
+    const DrawItem& item = *it;
     if (!item.mesh || item.mesh->Indices().empty()) continue;
     const GpuMesh& g = Upload(item.mesh);
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -278,6 +286,7 @@ void GlRenderBackend::DrawItems(const std::vector<DrawItem>& items) {
     glUniform1i(uRadialMask_, item.radialMask ? 1 : 0);
     glUniform4fv(uEdgeColor_, 1, glm::value_ptr(item.edgeColor));
     glUniform1f(uEdgePower_, item.edgePower);
+    glUniform4fv(uSeeThrough_, 1, glm::value_ptr(silhouettes ? item.seeThrough : none));
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
@@ -308,11 +317,25 @@ void GlRenderBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  DrawItems(opaque);
+  // The items that show through come last: the rest first, then their silhouettes where the rest
+  // hides them (all of them before any is drawn, so none hides another's), then the items.
+  const auto firstSeeThrough = std::find_if(opaque.begin(), opaque.end(), [](const DrawItem& i) { return i.seeThrough.a > 0.0f; });
+  DrawItems(opaque.begin(), firstSeeThrough);
+  if (firstSeeThrough != opaque.end()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    DrawItems(firstSeeThrough, opaque.end(), true);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(firstSeeThrough, opaque.end());
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawItems(transparent);
+  DrawItems(transparent.begin(), transparent.end());
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

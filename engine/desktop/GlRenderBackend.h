@@ -42,7 +42,9 @@ class GlRenderBackend : public RenderBackend {
   };
   const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   unsigned Texture(const std::shared_ptr<const Bitmap>& bitmap);
-  void DrawItems(const std::vector<DrawItem>& items);
+  using Items = std::vector<DrawItem>::const_iterator;
+  /// Draws the items; `silhouettes` draws each as its flat see-through colour instead.
+  void DrawItems(Items begin, Items end, bool silhouettes = false);
   void Purge();
 
   bool ok_ = false;
@@ -57,7 +59,8 @@ class GlRenderBackend : public RenderBackend {
   // Mesh uniforms.
   int uModel_ = -1, uViewProj_ = -1, uBase_ = -1, uEmission_ = -1, uFresnel_ = -1, uFresnelPower_ = -1, uFill_ = -1,
       uMinY_ = -1, uMaxY_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1,
-      uRadialMask_ = -1, uMaskCount_ = -1, uMaskPositions_ = -1, uMaskRadii_ = -1, uEdgeColor_ = -1, uEdgePower_ = -1;
+      uRadialMask_ = -1, uMaskCount_ = -1, uMaskPositions_ = -1, uMaskRadii_ = -1, uEdgeColor_ = -1, uEdgePower_ = -1,
+      uSeeThrough_ = -1;
   int uUiTransform_ = -1, uUiTexture_ = -1;
 };
 

@@ -34,6 +34,11 @@ class MeshRenderer : public Component {
   /// World radius of the blob shadow; 0 derives it from the mesh's footprint and the object's scale.
   float ShadowRadius() const { return shadowRadius_; }
   void SetShadowRadius(float radius) { shadowRadius_ = radius < 0.0f ? 0.0f : radius; }
+  /// Where something opaque stands in front of it, the mesh is still seen as a flat silhouette
+  /// of this colour (its alpha the strength); alpha 0 (the default) draws nothing hidden. For the
+  /// few objects the player must never lose sight of (the hero).
+  const glm::vec4& SeeThroughColor() const { return seeThrough_; }
+  void SetSeeThroughColor(const glm::vec4& colour) { seeThrough_ = colour; }
 
  private:
   std::shared_ptr<const Mesh> mesh_;
@@ -41,6 +46,7 @@ class MeshRenderer : public Component {
   bool ownsMaterial_ = false;
   bool castShadow_ = false;
   float shadowRadius_ = 0.0f;
+  glm::vec4 seeThrough_{0.0f};
 };
 
 }  // namespace engine

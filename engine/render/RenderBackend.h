@@ -29,6 +29,9 @@ struct DrawItem {
   float edgePower = 0.0f;
   /// Distance from the camera (sorting key of both queues).
   float depth = 0.0f;
+  /// Alpha above 0: an opaque item that shows as a flat silhouette of this colour where others
+  /// hide it. Such items come last in the opaque queue.
+  glm::vec4 seeThrough{0.0f};
 };
 
 // What a camera's view shares across its draws.
@@ -57,7 +60,8 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual const char* Name() const = 0;
   virtual void BeginFrame(int width, int height) = 0;
-  /// Opaque items are sorted front to back, transparent ones back to front (shadows first).
+  /// Opaque items are sorted front to back, transparent ones back to front (shadows first). The
+  /// opaque items that show through what hides them (`seeThrough`) come after all the others.
   virtual void DrawView(const ViewSetup& view, const std::vector<DrawItem>& opaque,
                         const std::vector<DrawItem>& transparent) = 0;
   virtual void DrawUi(const UiDrawList& list) = 0;

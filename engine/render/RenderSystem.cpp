@@ -103,6 +103,7 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, const ViewSetup& bas
   opaque_.clear();
   transparent_.clear();
   shadows_.clear();
+  seeThrough_.clear();
   scene.ForEachComponent([&](Component& c) {
     auto* r = dynamic_cast<MeshRenderer*>(&c);
     if (!r || !r->GetMesh() || !r->IsActiveAndEnabled()) return;
@@ -122,7 +123,14 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, const ViewSetup& bas
     DrawItem item = Resolve(material, model);
     item.mesh = r->GetMesh();
     item.depth = glm::dot(centre - view.cameraPosition, forward);
-    (material.GetQueue() == Material::Queue::Transparent ? transparent_ : opaque_).push_back(std::move(item));
+    if (material.GetQueue() == Material::Queue::Transparent) {
+      transparent_.push_back(std::move(item));
+    } else if (r->SeeThroughColor().a > 0.0f) {
+      item.seeThrough = r->SeeThroughColor();
+      seeThrough_.push_back(std::move(item));
+    } else {
+      opaque_.push_back(std::move(item));
+    }
     ++stats_.drawn;
 
     if (r->CastsShadow()) {
@@ -142,6 +150,8 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, const ViewSetup& bas
     }
   });
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+  // After everything that can hide them, so their silhouettes find it in the depth buffer.
+  opaque_.insert(opaque_.end(), std::make_move_iterator(seeThrough_.begin()), std::make_move_iterator(seeThrough_.end()));
   std::stable_sort(transparent_.begin(), transparent_.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   stats_.shadows += shadows_.size();

@@ -67,6 +67,7 @@ class RenderSystem : public SceneSystem {
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
   std::vector<DrawItem> shadows_;
+  std::vector<DrawItem> seeThrough_;
   UiDrawList ui_;
   Stats stats_;
   Camera* mainCamera_ = nullptr;

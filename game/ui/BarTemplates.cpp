@@ -89,7 +89,10 @@ enum Parts : unsigned {
   kPlus = 1u << 1,         // a resource icon with a plus on the right end, and a bottom line
   kTopInfo = 1u << 2,      // a line of info and a time above the panel
   kFixedColour = 1u << 3,  // the fill keeps its colour
+  kFixedWidth = 1u << 4,   // no label to fit: a panel of one width, so its fill is always seen
 };
+// The width of a bar that carries no label (a node's regrowth timer beside its badge).
+constexpr float kFixedBarWidth = 300.0f;
 
 void BuildProgressBar(engine::GameObject& root, unsigned parts) {
   auto& canvas = WidgetRoot(root, {480.0f, 200.0f});
@@ -98,7 +101,9 @@ void BuildProgressBar(engine::GameObject& root, unsigned parts) {
 
   engine::GameObject& panel = UiChild(root, "Container");
   auto& panelRect = *panel.GetComponent<engine::RectTransform>();
-  panelRect.Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, ProgressBar::kHeight});
+  panelRect.Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
+                  {(parts & kFixedWidth) ? kFixedBarWidth : 0.0f, ProgressBar::kHeight});
+  bar.staticSize = (parts & kFixedWidth) != 0;
   auto& back = panel.AddComponent<engine::Image>();
   back.SetSprite(engine::Sprite::RoundedBox(24));
   back.SetType(engine::Image::Type::Sliced);
@@ -254,7 +259,7 @@ engine::Template::Factory BarTemplate(Pool key) {
     case Pool::NumberProgressbarWithStar:
       return Progress(kTopInfo);
     case Pool::ProgressbarWithLevel:
-      return Progress(kBadge | kFixedColour);
+      return Progress(kBadge | kFixedColour | kFixedWidth);
     case Pool::LevelBar:
     case Pool::RVLevelBar:
     case Pool::CollectableLevelBar:

@@ -15,6 +15,11 @@ constexpr float kResizeSeconds = 0.15f;
 // Room around a label and a status line inside the panel.
 constexpr float kLabelRoom = 130.0f;
 constexpr float kStatusRoom = 70.0f;
+constexpr glm::vec3 kDarkInk{0.16f, 0.11f, 0.04f};
+constexpr glm::vec4 kDarkOutline{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kLightOutline{1.0f, 0.97f, 0.88f, 0.75f};
+// Outline width in canvas units: a bar is drawn small, so a thinner one disappears on screen.
+constexpr float kOutline = 5.0f;
 
 void Show(const engine::PartHandle<engine::GameObject>& part, bool state) {
   if (engine::GameObject* o = part.Get()) o->SetActive(state);
@@ -30,6 +35,30 @@ glm::vec4 VisInvis(bool shown) {
   return visual->levelBarVisInvis[shown ? 0 : 1];
 }
 }  // namespace
+
+ProgressBar::Ink ProgressBar::LabelInk(const glm::vec4& colour, float fill) {
+  // The label sits in the middle of the bar: the fill is behind it once it passes half, the dark
+  // track before. The ink is whichever of white and dark stands out more from what is behind.
+  if (fill < 0.5f) return {glm::vec3(1.0f), kDarkOutline};
+  const auto luminance = [](const glm::vec3& c) {
+    const auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const float behind = luminance(glm::vec3(colour));
+  const float againstWhite = 1.05f / (behind + 0.05f);
+  const float againstDark = (behind + 0.05f) / (luminance(kDarkInk) + 0.05f);
+  if (againstDark > againstWhite) return {kDarkInk, kLightOutline};
+  return {glm::vec3(1.0f), kDarkOutline};
+}
+
+void ProgressBar::UpdateLabelInk() {
+  engine::Text* label = labelTMP.Get();
+  const engine::Image* tint = colorImage.Get();
+  if (!label || !tint) return;
+  const Ink ink = LabelInk(tint->Color(), fillTarget_);
+  label->SetColor(glm::vec4(ink.text, VisInvis(!statusMode_).a));
+  label->SetOutline(true, ink.outline, kOutline);
+}
 
 void ProgressBar::Awake() {
   if (engine::Image* tint = colorImage.Get()) authoredColor_ = tint->Color();
@@ -48,6 +77,8 @@ void ProgressBar::ResetBar() {
   punchTween_.Kill();
   if (engine::Image* fill = fillImage.Get()) fill->SetFillAmount(0.0f);
   if (engine::Image* tint = colorImage.Get()) tint->SetColor(authoredColor_);
+  fillTarget_ = 0.0f;
+  UpdateLabelInk();
   if (engine::GameObject* pivot = punchPivot.Get()) pivot->GetTransform().SetLocalScale(glm::vec3(1.0f));
   Write(labelTMP, "");
   Write(statusTMP, "");
@@ -77,6 +108,8 @@ void ProgressBar::SetFill(float fill, bool animate) {
   if (!image) return;
   fillTween_.Kill();
   const float target = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) : 0.0f;
+  fillTarget_ = target;
+  UpdateLabelInk();
   if (!animate) {
     image->SetFillAmount(target);
     return;
@@ -92,6 +125,7 @@ void ProgressBar::SetFillColor(const glm::vec4& color) {
   if (!tintFill) return;
   // The tint is usually the fill itself: its fill tween runs on.
   if (engine::Image* tint = colorImage.Get()) tint->SetColor(color);
+  UpdateLabelInk();
 }
 
 void ProgressBar::SetText(const std::string& labelText, const std::string& statusText, int statusMode,
@@ -102,6 +136,7 @@ void ProgressBar::SetText(const std::string& labelText, const std::string& statu
   extraLabelPadding_ = extraLabelPadding;
   tall_ = false;
   if (engine::Text* label = labelTMP.Get()) label->SetColor(VisInvis(!statusMode_));
+  UpdateLabelInk();
   if (engine::Text* status = statusTMP.Get()) {
     status->SetColor(VisInvis(statusMode_ || permaStatus));
     if (statusMode_ || permaStatus) status->SetText(statusText);
@@ -140,6 +175,8 @@ void ProgressBar::Resize(const glm::vec2& size) {
 }
 
 void ProgressBar::ZeroWidth() {
+  // A bar of one width has no label to grow from nothing with.
+  if (staticSize) return;
   if (engine::RectTransform* container = containerBar.Get()) {
     sizeTween_.Kill();
     container->SetSizeDelta({0.0f, kHeight});

@@ -51,6 +51,13 @@ class ProgressBar : public CanvasBobble, public IProgressBar {
 
   /// The panel's size the last resize aims at.
   glm::vec2 TargetSize() const { return targetSize_; }
+  /// The label's ink and outline for a fill of `colour` reaching `fill` (0..1) behind it: dark on
+  /// a light fill that covers the label's middle, white with a dark outline otherwise.
+  struct Ink {
+    glm::vec3 text;
+    glm::vec4 outline;
+  };
+  static Ink LabelInk(const glm::vec4& colour, float fill);
 
   // IProgressBar
   void ResetBar() override;
@@ -84,6 +91,8 @@ class ProgressBar : public CanvasBobble, public IProgressBar {
 
  private:
   void UpdateSize();
+  /// Colours the label for the fill behind it (keeping the shown or hidden alpha of its mode).
+  void UpdateLabelInk();
   void Resize(const glm::vec2& size);
   float Height() const { return tall_ ? kTallHeight : kHeight; }
 
@@ -94,6 +103,7 @@ class ProgressBar : public CanvasBobble, public IProgressBar {
   glm::vec4 authoredColor_{1.0f};
   glm::vec2 targetSize_{0.0f, kHeight};
   bool statusMode_ = false;
+  float fillTarget_ = 0.0f;
   float extraStatusPadding_ = 0.0f;
   float extraLabelPadding_ = 0.0f;
   bool tall_ = false;

@@ -31,8 +31,12 @@ constexpr int kMenuCanvasOrder = 500;
 constexpr float kCounterLeft = 28.0f;
 constexpr float kCounterTop = 150.0f;
 constexpr float kCounterStep = 84.0f;
-constexpr glm::vec2 kCounterSize{360.0f, 76.0f};
+constexpr glm::vec2 kCounterSize{240.0f, 76.0f};
+// Each counter sits on a dark pill of its own, so what floats over the world behind it (bars and
+// badges of units near the top of the screen) never mixes with its icon and number.
+constexpr glm::vec4 kCounterPanel{0.07f, 0.07f, 0.11f, 0.95f};
 constexpr float kIconSide = 68.0f;
+constexpr float kIconInset = 8.0f;
 constexpr float kLabelGap = 12.0f;
 constexpr float kLabelSize = 46.0f;
 
@@ -62,14 +66,20 @@ UIManager::Counter MakeCounter(engine::GameObject& parent, const char* name, int
   engine::GameObject& root = UiChild(parent, name);
   root.GetComponent<engine::RectTransform>()->Place({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},
                                                     {kCounterLeft, -(kCounterTop + kCounterStep * row)}, kCounterSize);
+  engine::Image& panel = root.AddComponent<engine::Image>();
+  panel.SetSprite(engine::Sprite::RoundedBox(36));
+  panel.SetType(engine::Image::Type::Sliced);
+  panel.SetColor(kCounterPanel);
+  panel.SetRaycastTarget(false);
   engine::GameObject& icon = UiChild(root, "Icon");
-  icon.GetComponent<engine::RectTransform>()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f},
+  icon.GetComponent<engine::RectTransform>()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kIconInset, 0.0f},
                                                     {kIconSide, kIconSide});
   engine::Image& image = icon.AddComponent<engine::Image>();
   image.SetRaycastTarget(false);
   engine::GameObject& label = UiChild(root, "Label");
   label.GetComponent<engine::RectTransform>()->Place({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f},
-                                                     {kIconSide + kLabelGap, 0.0f}, {-(kIconSide + kLabelGap), 0.0f});
+                                                     {kIconInset + kIconSide + kLabelGap, 0.0f},
+                                                     {-(kIconInset + kIconSide + kLabelGap), 0.0f});
   engine::Text& text = label.AddComponent<engine::Text>();
   text.SetFontSize(kLabelSize);
   text.SetAlignment(engine::TextAnchor::MiddleLeft);

@@ -22,7 +22,9 @@
 #include "game/ui/RadialMaskManager.h"
 #include "game/ui/SettingsManager.h"
 #include "game/ui/TerrainWaypoint.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/units/HeroJoystick.h"
+#include "game/world/UnitModel.h"
 #include "game/units/House.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
@@ -116,6 +118,12 @@ void Player::Update() {
       OnReceiveEvent_MotionDisengagement();
   }
   OnReceiveEvent_Direction(active ? stick->Direction() : glm::vec2(0.0f));
+}
+
+void Player::OnSpawnModelFinished(bool naturalSpawn) {
+  Evolver::OnSpawnModelFinished(naturalSpawn);
+  if (engine::GameObject* model = UnitModelObject.Get())
+    for (engine::MeshRenderer* renderer : UnitModel::Renderers(*model)) renderer->SetSeeThroughColor(kSeeThrough);
 }
 
 void Player::OnPositionChanged() {

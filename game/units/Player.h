@@ -157,6 +157,10 @@ class Player : public Evolver {
   void EvolveTo(ToolType newToolType, bool forceEvolve) override;
   void OnDeath(Unit* killedBy) override;
   void OnPositionChanged() override;
+  /// The hero's model shows through whatever stands between it and the camera (a tree, a house).
+  void OnSpawnModelFinished(bool naturalSpawn) override;
+  /// The hero's see-through silhouette colour.
+  static constexpr glm::vec4 kSeeThrough{1.0f, 0.93f, 0.78f, 0.6f};
 
  protected:
   void Update() override;

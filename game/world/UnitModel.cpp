@@ -38,6 +38,8 @@ std::vector<engine::MeshRenderer*> UnitModel::Renderers(const engine::GameObject
 
 void UnitModel::OnModelDespawn() {
   OnAnimationFunction = nullptr;
+  // Whoever wore it asked to be seen through obstacles; the next user has not.
+  for (engine::MeshRenderer* renderer : Renderers(Owner())) renderer->SetSeeThroughColor(glm::vec4(0.0f));
   if (particleSystem) particleSystem->Stop(true);
   UnForeShadow();
   if (onDespawn) onDespawn();

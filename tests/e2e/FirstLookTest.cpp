@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@
 #include "game/world/LevelManager.h"
 #include "game/world/EmissionAnimator.h"
 #include "game/world/World.h"
+#include "game/ui/ProgressBar.h"
+#include "game/units/Resource.h"
+#include "game/units/ResourceData.h"
+#include "game/foundation/SSingleton.h"
+#include "game/foundation/VisualData.h"
 #include "game/world/Zoner.h"
 #include "support/HeroHost.h"
 
@@ -130,6 +136,55 @@ TEST_F(FirstLook, TheDepositRingIsNotTheDarknessWarningsRed) {
   const auto* sphere = World::THIS->zoneSphereMaterial.get();
   ASSERT_NE(sphere, nullptr);
   EXPECT_GT(glm::length(glm::vec3(sphere->GetColor("_FresnelColor")) - warning), 0.35f) << "the dome's rim too";
+}
+
+// Contrast of two colours as screens are judged (1 to 21; 4.5 reads as text).
+float Contrast(const glm::vec3& a, const glm::vec3& b) {
+  const auto lum = [](const glm::vec3& c) {
+    const auto ch = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+  };
+  const float x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// A full load turns the hero's bar to the light "full" colour: its number is then written in
+// dark ink that reads against it, as it reads in white against the darker fills.
+TEST_F(FirstLook, TheNumberOnAFullBarReadsAgainstItsFill) {
+  hero->OnTransactionUI(hero->CumulativeCapacity());
+  Frames(0.5f);
+  ASSERT_TRUE(hero->IsCapacityFull());
+  auto* bar = dynamic_cast<ProgressBar*>(hero->ProgressBar());
+  ASSERT_NE(bar, nullptr);
+  const glm::vec3 fill(bar->colorImage->Color());
+  const glm::vec3 ink(bar->labelTMP->Color());
+  EXPECT_GE(Contrast(fill, ink), 4.5f) << "ink " << ink.r << " " << ink.g << " " << ink.b << " on " << fill.r << " "
+                                       << fill.g << " " << fill.b;
+  // The rule itself, on the fills the game draws: light fills behind the label take dark ink.
+  const VisualData& visual = *SSingleton<VisualData>::THIS;
+  for (const glm::vec4& colour : {visual.genericProgressColor, visual.genericFullProgressColor, visual.enemyProgressColor,
+                                  visual.buildProgressColor, visual.creatureProgressColor})
+    for (float amount : {0.0f, 0.4f, 0.6f, 1.0f}) {
+      const ProgressBar::Ink chosen = ProgressBar::LabelInk(colour, amount);
+      // Behind the label's middle: the fill once past half, the dark track before.
+      const glm::vec3 behind = amount >= 0.5f ? glm::vec3(colour) : glm::vec3(0.07f);
+      EXPECT_GE(Contrast(behind, chosen.text), 3.0f) << "fill " << colour.r << " " << colour.g << " " << colour.b << " at " << amount;
+    }
+}
+
+// A node cut down shows its regrowth timer as a bar: a panel wide enough for its fill beside the
+// badge, not a lone badge floating where the node stood.
+TEST_F(FirstLook, ACutNodeShowsItsRegrowthAsABarWithRoomForItsFill) {
+  auto* node = dynamic_cast<Resource*>(World::THIS->GetClosestDominatedResource(*hero, hero->PositionXZ()));
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(game.WalkUntil(node->Position(), [&] { return hero->CurrentInteractedUnit.Get() == node; }, 20.0f));
+  node->resourceData->current = 1;  // the next hit cuts it
+  ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return node->resourceData->ConsumedAll(); }));
+  Frames(1.0f);
+  auto* bar = dynamic_cast<ProgressBar*>(node->ProgressBar());
+  ASSERT_NE(bar, nullptr) << "a cut node shows its regrowth";
+  ASSERT_TRUE(bar->containerBar);
+  EXPECT_GE(bar->containerBar->SizeDelta().x, 200.0f) << "the panel has room for its fill";
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ class WindowGame {
     clock_->Advance(kFrame);
     host_->GetScene().Frame(kFrame);
   }
+  /// Draws the frame again with no time passing (nothing moves), after a change made by the test.
+  void Draw() { host_->GetScene().Frame(0.0f); }
   void Frames(float seconds) {
     for (float t = 0.0f; t < seconds; t += kFrame) Frame();
   }
