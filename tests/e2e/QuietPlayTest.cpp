@@ -30,11 +30,17 @@ TEST_F(QuietPlay, AFirstLaunchPlaysTwoAndAHalfMinutesIntoTheFirstAgeWithoutAnErr
   EXPECT_EQ(Complaints(run.output), "");
 }
 
-TEST_F(QuietPlay, TheLastAgePlaysTwoAndAHalfMinutesWithoutAnErrorOrWarning) {
-  const SimOutcome run = RunSim(DataDir() + " --level 5 --seconds 150");
+// Each age asked for by name, as `--level N` starts it.
+class QuietAge : public SimTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuietAge, PlaysTwoAndAHalfMinutesWithoutAnErrorOrWarning) {
+  const std::string level = std::to_string(GetParam());
+  const SimOutcome run = RunSim(DataDir() + " --level " + level + " --seconds 150");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("level 5 ("), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level " + level + " ("), std::string::npos) << run.output;
   EXPECT_EQ(Complaints(run.output), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ages, QuietAge, ::testing::Range(1, 6));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -129,9 +130,10 @@ class SimTest : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(SimProgram())) GTEST_SKIP() << "ageforge-sim is not built: " << SimProgram();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name holds slashes
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("ageforge-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                test->test_suite_name() + "-" + test->name());
+               ("ageforge-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
     std::filesystem::remove_all(dataDir_);
   }
   void TearDown() override { std::filesystem::remove_all(dataDir_); }
