@@ -31,53 +31,39 @@
 #include "game/units/Player.h"
 #include "game/world/World.h"
 #include "game/world/ZoneChecker.h"
+#include "support/HeroHost.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 #include "support/TestServices.h"
 
 namespace {
 
-class GameScreenPanels : public ::testing::Test {
+// The booted game (folder, host and frames) is the shared hero host's.
+class GameScreenPanels : public ::testing::Test, protected HeroHost {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   engine::ScopedLogCapture logs;
-  TempFolder folder;
-  std::unique_ptr<GameHost> host;
   Player* hero = nullptr;
   engine::InputSystem* input = nullptr;
   engine::UiSystem* ui = nullptr;
 
   void SetUp() override {
-    GameHost::Options options = FreshHostOptions(folder.Path());
+    GameHost::Options options = Options();
     options.level = 1;
     // What the desktop program adds before the game boots.
     options.beforeBoot = [this](engine::Scene& scene) {
       input = &scene.AddSystem<engine::InputSystem>();
       ui = &scene.AddSystem<engine::UiSystem>();
     };
-    std::vector<std::string> errors;
-    host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
-    ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
+    std::string error;
+    ASSERT_TRUE(Boot(options, error)) << error;
     ASSERT_TRUE(FramesUntil(10.0f, [&] {
-      World* world = World::THIS;
-      hero = world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
-      return hero && hero->IsAlive && !world->rooms.empty();
+      hero = Hero();
+      return hero && hero->IsAlive && !World::THIS->rooms.empty();
     })) << "the first age loads with its hero\n"
         << logs.Text();
     Frames(0.2f);
   }
 
-  void Frames(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) host->GetScene().Frame(kFrame);
-  }
-  bool FramesUntil(float seconds, const std::function<bool()>& done) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-      if (done()) return true;
-      host->GetScene().Frame(kFrame);
-    }
-    return done();
-  }
   /// A finger down and up on the middle of `rect` where the window would draw it (540 × 960).
   void Tap(const engine::GameObject& object) {
     const auto* rect = object.GetComponent<engine::RectTransform>();

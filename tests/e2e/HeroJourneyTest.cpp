@@ -26,69 +26,35 @@
 
 namespace {
 
-class HeroJourney : public ::testing::Test {
+// The booted game (folder, host, stick and frames) is the shared hero host's.
+class HeroJourney : public ::testing::Test, protected HeroHost {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   engine::ScopedLogCapture logs;
-  TempFolder folder;
-  std::unique_ptr<GameHost> host;
   Player* hero = nullptr;
   Room* base = nullptr;
-  ScriptedStick* stick = nullptr;
   /// The window's input, as the desktop program adds it.
   engine::InputSystem* input = nullptr;
   HeroJoystick* windowStick = nullptr;
 
   void SetUp() override {
-    GameHost::Options options = FreshHostOptions(folder.Path());
+    GameHost::Options options = Options();
     options.level = 1;
     options.beforeBoot = [this](engine::Scene& scene) { input = &scene.AddSystem<engine::InputSystem>(); };
-    std::vector<std::string> errors;
-    host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
-    ASSERT_TRUE(host) << (errors.empty() ? "" : errors.front());
+    std::string error;
+    ASSERT_TRUE(Boot(options, error)) << error;
     ASSERT_TRUE(FramesUntil(10.0f, [&] {
-      World* world = World::THIS;
-      hero = world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
-      return hero && hero->IsAlive && !world->rooms.empty();
+      hero = Hero();
+      return hero && hero->IsAlive && !World::THIS->rooms.empty();
     })) << "the first age loads with its hero and its base room\n"
         << logs.Text();
     base = dynamic_cast<Room*>(World::THIS->rooms.front());
     ASSERT_NE(base, nullptr);
     windowStick = hero->joystick.Get();
     ASSERT_NE(windowStick, nullptr);
-    stick = &hero->Owner().AddComponent<ScriptedStick>();
-    hero->joystick = *stick;
+    TakeStick();
     Frames(0.2f);  // the zone checker's first measure
   }
 
-  void Frames(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) host->GetScene().Frame(kFrame);
-  }
-  /// Plays frames until `done` holds; false when `seconds` of play pass first.
-  bool FramesUntil(float seconds, const std::function<bool()>& done) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-      if (done()) return true;
-      host->GetScene().Frame(kFrame);
-    }
-    return done();
-  }
-  /// Holds the stick toward `target` until `arrived` holds, then lets go; false when `seconds` of
-  /// play pass first.
-  bool WalkUntil(const glm::vec3& target, const std::function<bool()>& arrived, float seconds) {
-    const bool done = FramesUntil(seconds, [&] {
-      if (arrived()) return true;
-      const glm::vec3 at = hero->Position();
-      const glm::vec2 toward(target.x - at.x, target.z - at.z);
-      if (glm::length(toward) > 1e-3f)
-        stick->Hold(glm::normalize(toward));
-      else
-        stick->Release();
-      return false;
-    });
-    stick->Release();
-    return done;
-  }
   bool InteractingWith(const Unit& unit) const { return hero->CurrentInteractedUnit.Get() == &unit; }
   /// Where the hero comes back after a death: beside the base room.
   glm::vec3 BaseSpot() const { return base->Position() + glm::vec3(0.0f, 0.0f, LevelManager::kDefaultPositionOffsetZ); }
