@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/SdlEvents.h"
 
 namespace engine {
 namespace {
@@ -28,27 +29,6 @@ class BackCounter : public Component {
     return true;
   }
 };
-
-void PushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
-
-void PushKey(SDL_Scancode code, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.scancode = code;
-  SDL_PushEvent(&e);
-}
 
 // The window's events reach the engine as the game expects them: window coordinates from the
 // top-left become pixels from the bottom-left, a click lands on the button drawn there, a drag

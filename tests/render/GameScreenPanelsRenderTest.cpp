@@ -29,6 +29,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
 #include "game/ui/UIManager.h"
+#include "support/SdlEvents.h"
 #include "support/TestHost.h"
 #include "support/TestServices.h"
 
@@ -134,27 +135,13 @@ class GameScreenPanelsRender : public ::testing::TestWithParam<const char*> {
   void Click(const engine::RectTransform& rect) {
     const Box box = Where(rect);
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      const int x = (box.x0 + box.x1) / 2, y = (box.y0 + box.y1) / 2;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-      } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-      }
-      SDL_PushEvent(&e);
+      PushMouse(type, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
       Frame();
     }
   }
   void PressEscape() {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-      SDL_PushEvent(&e);
+    for (bool down : {true, false}) {
+      PushKey(SDL_SCANCODE_ESCAPE, down);
       Frame();
     }
   }
