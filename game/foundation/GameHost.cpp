@@ -221,20 +221,18 @@ constexpr glm::vec4 kSkyColour{0.53f, 0.75f, 0.92f, 1.0f};
 // are up and a moment after the world shows, in one toast for everything set aside together.
 constexpr float kRecoveredToastDelay = 1.0f;
 
-// "restored" when the damaged file's backup took its place, "lost" when nothing could.
-std::string RecoveredToastText(const std::vector<std::string>& lines) {
-  const bool restored = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("restored from its backup") != std::string::npos;
-  });
-  return LocalizationLanguage::THIS().GetText(restored ? TextKeys::kSaveRestored : TextKeys::kSaveSetAside);
-}
+// Whether any damaged file of those told together had its backup take its place.
+struct RecoveredSaves {
+  bool restored = false;
+  bool waiting = false;
+};
 
-engine::Routine ToastRecoveredSave(std::shared_ptr<std::vector<std::string>> lines) {
+engine::Routine ToastRecoveredSave(std::shared_ptr<RecoveredSaves> saves) {
   co_await engine::Until{[] { return IPlayerLinks::THIS != nullptr; }};
   co_await engine::RealSeconds{kRecoveredToastDelay};
-  const std::string text = RecoveredToastText(*lines);
-  lines->clear();
-  IPlayerLinks::Get().Toast(text);
+  const std::string_view key = saves->restored ? TextKeys::kSaveRestored : TextKeys::kSaveSetAside;
+  *saves = {};
+  IPlayerLinks::Get().Toast(LocalizationLanguage::THIS().GetText(key));
 }
 
 }  // namespace
@@ -395,13 +393,13 @@ void GameHost::ConnectSaveHooks(GameManager& manager) {
   engine::Scene* scene = scene_.get();
   // A first launch's meta record gets its chest pools, drawn from the game's own random stream.
   saves_->initGlobalPlayerData = [scene](MetaGlobalPlayerData& meta) { meta.Init(scene->GameplayRandom()); };
-  auto lines = std::make_shared<std::vector<std::string>>();
+  auto saves = std::make_shared<RecoveredSaves>();
   const engine::Handle<GameManager> host(&manager);
-  saves_->onSaveRecovered = [lines, host](const std::string& line) {
-    const bool first = lines->empty();
-    lines->push_back(line);
-    if (!first) return;  // told together with the one already waiting
-    if (GameManager* owner = host.Get()) owner->StartRoutine(ToastRecoveredSave(lines));
+  saves_->onSaveRecovered = [saves, host](const SaveManagerBase::Recovery& recovery) {
+    saves->restored = saves->restored || recovery.restored;
+    if (saves->waiting) return;  // told together with the one already waiting
+    saves->waiting = true;
+    if (GameManager* owner = host.Get()) owner->StartRoutine(ToastRecoveredSave(saves));
   };
 }
 

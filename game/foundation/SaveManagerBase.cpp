@@ -136,7 +136,7 @@ void SaveManagerBase::MoveAside(const fs::path& path, const std::string& reason)
     line += "; moving it aside failed: " + error;
   }
   Log::Error("SaveManager: ", line);
-  if (onSaveRecovered) onSaveRecovered(line);
+  if (onSaveRecovered) onSaveRecovered({line, false});
 }
 
 template <class T, class Repair>
@@ -188,7 +188,7 @@ bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out, 
     Log::Error("SaveManager: ", restored.message);
   const std::string line = "Save file " + path.filename().string() + " was restored from its backup";
   Log::Warning("SaveManager: ", line);
-  if (onSaveRecovered) onSaveRecovered(line);
+  if (onSaveRecovered) onSaveRecovered({line, true});
   return true;
 }
 

@@ -82,9 +82,15 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   }
   static std::filesystem::path BackupPath(const std::filesystem::path& file);
 
-  /// Called with a line for the player whenever a damaged save was moved aside (shown as a toast
-  /// once the interface exists); the event is logged either way.
-  std::function<void(const std::string&)> onSaveRecovered;
+  /// What happened to a damaged save file: the line logged for it, and whether its backup took its
+  /// place (otherwise it was only moved aside).
+  struct Recovery {
+    std::string line;
+    bool restored = false;
+  };
+  /// Called whenever a damaged save was moved aside or restored from its backup (the player is
+  /// told once the interface exists); the event is logged either way.
+  std::function<void(const Recovery&)> onSaveRecovered;
 
   std::shared_ptr<::SaveData> SaveData;
   std::shared_ptr<::WorldSaveData> WorldSaveData;

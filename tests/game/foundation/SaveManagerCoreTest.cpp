@@ -43,7 +43,7 @@ class SaveManagerCoreTest : public testing::Test {
   std::unique_ptr<SaveManagerCore> Start() {
     auto manager = std::make_unique<SaveManagerCore>(engine::DataFolder(root_), preferences_, clock_);
     manager->SetDefaultSaveData(defaults_);
-    manager->onSaveRecovered = [this](const std::string& line) { notices_.push_back(line); };
+    manager->onSaveRecovered = [this](const SaveManagerBase::Recovery& recovery) { notices_.push_back(recovery.line); };
     manager->Init();
     return manager;
   }
