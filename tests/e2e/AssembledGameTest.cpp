@@ -154,6 +154,26 @@ TEST_F(AssembledGame, EveryWorldLoadsTheResourceIconOfItsAge) {
   EXPECT_FALSE(logs.Contains("no resource sprite")) << logs.Text();
 }
 
+// An age left for the next one, as the portal will take the player: the world is torn down with
+// the hero holding that age's tool, and the next one stands up without an error.
+class AgeChange : public AssembledGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AgeChange, TheNextAgeStandsWithoutAnError) {
+  const int from = GetParam();
+  Boot(from);
+  Frames(1.0f);
+  LevelManager::LoadNextWorld(false);
+  ASSERT_TRUE(FramesUntil(5.0f, [&] {
+    hero = World::THIS ? dynamic_cast<Player*>(World::THIS->player.Get()) : nullptr;
+    return LevelManager::CurrentLevelIndex() == from + 1 && hero && hero->IsAlive && !World::THIS->rooms.empty();
+  })) << "age " << from + 1 << " stands with its hero\n"
+      << logs.Text();
+  Frames(1.0f);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, AgeChange, ::testing::Range(1, 5));
+
 // A node the hero can break right now, on screen, with the hero's hands empty.
 Resource* BreakableNode(Player& hero) {
   if (auto* data = hero.PublicData()) data->current = 0;
