@@ -29,6 +29,7 @@
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
 #include "game/world/World.h"
+#include "support/PlayFrames.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 
@@ -76,15 +77,9 @@ class AssembledGame : public ::testing::Test {
     clock->Advance(kFrame);
     host->GetScene().Frame(kFrame);
   }
-  void Frames(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) Frame();
-  }
+  void Frames(float seconds) { PlayFor(seconds, kFrame, [&] { Frame(); }); }
   bool FramesUntil(float seconds, const std::function<bool()>& done) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+    return PlayUntil(seconds, kFrame, done, [&] { Frame(); });
   }
   Room& Base() { return *dynamic_cast<Room*>(World::THIS->rooms.front()); }
 };

@@ -14,6 +14,7 @@
 #include "game/units/HeroJoystick.h"
 #include "game/units/Player.h"
 #include "game/world/World.h"
+#include "support/PlayFrames.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 #include "support/TestServices.h"
@@ -79,16 +80,10 @@ class HeroHost {
     hero->joystick = *stick;
   }
 
-  void Frames(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) host->GetScene().Frame(kFrame);
-  }
+  void Frames(float seconds) { PlayFor(seconds, kFrame, [&] { host->GetScene().Frame(kFrame); }); }
   /// Plays frames until `done` holds; false when `seconds` of play pass first.
   bool FramesUntil(float seconds, const std::function<bool()>& done) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-      if (done()) return true;
-      host->GetScene().Frame(kFrame);
-    }
-    return done();
+    return PlayUntil(seconds, kFrame, done, [&] { host->GetScene().Frame(kFrame); });
   }
   /// Holds the stick toward `target` until `arrived` holds, then lets go; false when `seconds` of
   /// play pass first.

@@ -23,6 +23,7 @@
 #include "game/foundation/GameHost.h"
 #include "game/units/Player.h"
 #include "game/world/World.h"
+#include "support/PlayFrames.h"
 #include "support/TestHost.h"
 
 class WindowGame {
@@ -71,16 +72,10 @@ class WindowGame {
   }
   /// Draws the frame again with no time passing (nothing moves), after a change made by the test.
   void Draw() { host_->GetScene().Frame(0.0f); }
-  void Frames(float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) Frame();
-  }
+  void Frames(float seconds) { PlayFor(seconds, kFrame, [&] { Frame(); }); }
   /// Plays frames until `done` holds; false when `seconds` of play pass first.
   bool FramesUntil(float seconds, const std::function<bool()>& done) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+    return PlayUntil(seconds, kFrame, done, [&] { Frame(); });
   }
 
   /// A finger put down at `at` (window pixels from the bottom-left), dragged to `to`, lifted.
