@@ -351,6 +351,16 @@ void Evolver::OnSpawnModelFinished(bool naturalSpawn) {
   defaultRotation = engine::Transform::EulerToQuat({0.0f, GameDataExtensions::ToolBaseData(GetToolType()).defaultY, 0.0f});
 }
 
+engine::Transform* Evolver::GetProgressBarRenderTarget() const {
+  if (const Tool* t = tool.Get(); t && t->barAnchor) return &t->barAnchor->GetTransform();
+  return Character::GetProgressBarRenderTarget();
+}
+
+engine::Transform* Evolver::GetLevelBarRenderTarget() const {
+  if (const Tool* t = tool.Get(); t && t->barAnchor) return &t->barAnchor->GetTransform();
+  return Character::GetLevelBarRenderTarget();
+}
+
 void Evolver::OnDespawnModelFinished() {
   Character::OnDespawnModelFinished();
   if (Tool* t = tool.Get()) t->DespawnOtherVisuals();

@@ -104,6 +104,9 @@ class Evolver : public Character {
   glm::quat OnGetDefaultRotation() const override { return defaultRotation; }
   void OnHitRateParameterChanged() override;
   void OnSpawnModelFinished(bool naturalSpawn) override;
+  /// The bars hang from the tool's steady anchor, not from the swinging model.
+  engine::Transform* GetProgressBarRenderTarget() const override;
+  engine::Transform* GetLevelBarRenderTarget() const override;
   void OnDespawnModelFinished() override;
 
  private:

@@ -6,6 +6,7 @@
 #include "game/foundation/PoolManager.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/VisualData.h"
+#include "game/world/UnitModel.h"
 
 namespace {
 // Height of the model parent in the motions' rest pose (the idle motion bobs about it).
@@ -40,6 +41,7 @@ Tool& Tool::AddTo(engine::GameObject& owner) {
   tool.rotator = rotator.GetHandle();
   tool.modelParent = modelParent.GetHandle();
   tool.shadowParent = scene.CreateObject("ShadowParent", &object).GetHandle();
+  tool.barAnchor = scene.CreateObject("BarAnchor", &object).GetHandle();
   SplineMotionPlayer& motions = object.AddComponent<SplineMotionPlayer>();
   motions.target = modelParent.GetHandle();
   tool.animator = motions;
@@ -69,6 +71,11 @@ void Tool::SetModel(engine::GameObject* model, int colorIndex, bool animate, int
   if (!model) return;
   umt = model->GetHandle();
   Seat(*model, modelParent.Get());
+  // Seated, the model's feet are at the tool's origin in the rest pose: its bar anchor's place on
+  // the model is its place on the tool.
+  if (engine::GameObject* anchor = barAnchor.Get())
+    if (const UnitModel* parts = model->GetComponent<UnitModel>(); parts && parts->progressBarTarget)
+      anchor->GetTransform().SetLocalPosition(parts->progressBarTarget->GetTransform().LocalPosition());
   GetScene().Tweens().Kill(&model->GetTransform());
   const VisualData* visual = SSingleton<VisualData>::THIS;
   if (visual && groupIndex >= 0 && groupIndex < static_cast<int>(visual->groupColors.size()))

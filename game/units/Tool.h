@@ -18,6 +18,9 @@ class Tool : public engine::Component {
   engine::PartHandle<engine::GameObject> modelParent;
   engine::PartHandle<engine::GameObject> rotator;
   engine::PartHandle<engine::GameObject> shadowParent;
+  /// Where the evolver's bars hang: the model's bar anchor in the motions' rest pose, on the tool
+  /// itself rather than on what the motions move, so a swing never carries the bars with it.
+  engine::PartHandle<engine::GameObject> barAnchor;
   /// The pooled shadow while it is out.
   engine::Handle<engine::GameObject> shadow;
   /// What evolution punches scale on; none punches the model parent.
@@ -33,7 +36,8 @@ class Tool : public engine::Component {
   /// Gives the motion player the four motions.
   void SetMotions(const ToolMotions& motions);
   /// Takes `model` under the model parent, tints it with the group colour and sets its fresnel:
-  /// friendly for group 0, hostile otherwise. Nothing when there is no model.
+  /// friendly for group 0, hostile otherwise; the bar anchor moves to the model's. Nothing when
+  /// there is no model.
   void SetModel(engine::GameObject* model, int colorIndex, bool animate, int groupIndex, bool sfx);
   /// One full spin of the model (0.45 s).
   void Animate(bool sfx);

@@ -3,6 +3,7 @@
 // has unlocked its age's last tool, a node beside the base room, and a camera pan cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -156,6 +157,26 @@ TEST_F(HeroPlay, AtTheNodeBesideTheBaseTheHeroDepositsThenHarvestsAgainAndItsRea
   EXPECT_TRUE(game.FramesUntil(1.0f, [&] { return InteractingWith(*base); })) << "the full hero stands idle";
   EXPECT_TRUE(game.FramesUntil(10.0f, [&] { return hero->CurrentAmount() < hero->CumulativeCapacity(); }))
       << "and deposits";
+}
+
+TEST_F(HeroPlay, TheHerosBarsStayOverItsHeadWhileItSwings) {
+  Unit* node = NodeAtTheBase();
+  ASSERT_NE(node, nullptr);
+  const auto* bar = dynamic_cast<const ProgressBar*>(hero->ProgressBar());
+  ASSERT_NE(bar, nullptr);
+  const auto overHead = [&] { return bar->GetTransform().Position() - hero->Position(); };
+  const glm::vec3 standing = overHead();
+  EXPECT_GT(standing.y, 1.0f) << "the bar floats above the hero";
+
+  ASSERT_TRUE(game.WalkUntil(node->Position(), [&] { return InteractingWith(*node); }, 20.0f));
+  // Swings at the node: the attack motion tilts the model far forward and back.
+  float drift = 0.0f;
+  game.FramesUntil(4.0f, [&] {
+    drift = std::max(drift, glm::length(overHead() - standing));
+    return false;
+  });
+  EXPECT_LT(drift, 0.05f) << "the bar swings with the tool";
+  EXPECT_GT(hero->CurrentAmount(), 0) << "the hero was harvesting";
 }
 
 TEST_F(HeroPlay, StoppingACameraPanMidwayGivesTheGameItsSpeedBack) {
