@@ -14,6 +14,7 @@
 #include "game/units/EvolverData.h"
 #include "game/units/House.h"
 #include "game/units/PickableData.h"
+#include "game/units/RivalTemplates.h"
 #include "game/units/UnlockerData.h"
 #include "game/world/Building.h"
 #include "game/world/DiscoveryPoint.h"
@@ -181,4 +182,5 @@ void RegisterUnitTemplates(engine::TemplateRegistry& templates, const char* pref
   add(Pool::DiscoveryPoint, BuildDiscoveryPoint);
   // Until the harvest's own fragments are registered over it: an object that carries nothing.
   add(Pool::Fragment, [](engine::GameObject&) {});
+  RegisterRivalTemplates(templates, prefix);
 }

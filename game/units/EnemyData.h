@@ -10,6 +10,9 @@ class EnemyData : public EvolverData {
   EnemyData(ToolType toolType, glm::vec2 territory, int current, glm::vec3 position, bool discovered, float hp)
       : EvolverData(toolType, current, UnitType::Enemy, position, discovered, hp), territory(territory) {}
 
+  /// Takes the table's hit points for its tool.
+  void OnDiscover() override;
+
   /// World x and z of the patrol centre.
   glm::vec2 territory{0.0f};
 };
