@@ -29,6 +29,7 @@
 #include "game/ui/UiTemplates.h"
 #include "game/units/CharacterLinks.h"
 #include "game/units/HarvestTemplates.h"
+#include "game/units/PortalTemplates.h"
 #include "game/units/HouseData.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/HeroObject.h"
@@ -66,7 +67,7 @@ bool IsResidentModelKey(Pool key) {
   return within(Pool::Image, Pool::DisplayBar) || key == Pool::UpgraderCanvas ||
          within(Pool::NumberProgressbar, Pool::NumberProgressbarWithStar) ||
          within(Pool::ProgressbarWithLevel, Pool::UIWaypointWorker) || within(Pool::SagaMapItemTool, Pool::SagaMapItemAge) ||
-         within(Pool::ItemVisual, Pool::RetrieveOption);
+         within(Pool::ItemVisual, Pool::RetrieveOption) || key == Pool::KeyDisplay || key == Pool::TimeClock;
 }
 
 // The models raised piece by piece as deposits fill their building.
@@ -357,6 +358,7 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   RegisterBuiltModelTemplates(host->templates_, host->models_);
   RegisterUnitTemplates(host->templates_, kUnitPrefix);
   RegisterHarvestTemplates(host->templates_, kUnitPrefix);
+  RegisterPortalTemplates(host->templates_, kUnitPrefix, kModelPrefix);
   RegisterUiTemplates(host->templates_, kModelPrefix);
   if (!contentDir.empty()) host->spriteNames_ = RegisterSpriteAssets(host->templates_, contentDir / "sprites");
   LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);

@@ -52,11 +52,6 @@ Pool StandInModelKey(const UnitData& record) {
     case UnitType::Creature:
       if (const auto* creature = dynamic_cast<const CreatureData*>(&record)) return PoolNamedLike(creature->creatureType);
       return Pool::Image;
-    case UnitType::Portal: {
-      if (LevelManager::CinematicLevel) return Pool::PortalCinematic1;
-      const int level = std::clamp(LevelManagerBase::CurrentLevelIndex(), 1, 5);
-      return static_cast<Pool>(static_cast<int>(Pool::Portal1) + level - 1);
-    }
     case UnitType::Pickable:
       if (const auto* pickable = dynamic_cast<const PickableData*>(&record)) return PoolNamedLike(pickable->pickableType);
       return Pool::Image;

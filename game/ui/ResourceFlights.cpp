@@ -159,10 +159,15 @@ void ResourceFlights::CollectKey(const glm::vec3& worldStartPosition, int count,
 }
 
 void ResourceFlights::DeployKey(const glm::vec3& worldStartPosition, engine::GameObject& target, int count,
-                                int totalValue, std::function<void()> onComplete) {
-  Arrival arrive = [onComplete = std::move(onComplete)](int) {
+                                int totalValue, std::function<void()> onComplete,
+                                std::function<void()> onAllLanded) {
+  auto left = std::make_shared<int>(totalValue);
+  Arrival arrive = [onComplete = std::move(onComplete), onAllLanded = std::move(onAllLanded), left](int value) {
     if (onComplete) onComplete();
     AudioManagerExtensions::PlayOneShot(SFX::KeyUnlocked);
+    const bool wasLeft = *left > 0;
+    *left -= value;
+    if (wasLeft && *left <= 0 && onAllLanded) onAllLanded();
   };
   UIEmitter* emitter = Icon();
   if (!emitter) {

@@ -73,9 +73,10 @@ class ResourceFlights : public engine::Component, public IResourceFlights {
                    std::shared_ptr<const MotionData> motionData, bool bagTarget, std::function<void()> onCompleteAll);
   /// Keys from a screen point to the key counter; `onComplete` runs as each key lands.
   void CollectKey(const glm::vec3& worldStartPosition, int count, int totalValue, std::function<void()> onComplete);
-  /// Keys from a screen point to `target` in the world; `onComplete` runs as each key lands.
+  /// Keys from a screen point to `target` in the world; `onComplete` runs as each key lands and
+  /// `onAllLanded` once, when the last of them has (however many icons carried them).
   void DeployKey(const glm::vec3& worldStartPosition, engine::GameObject& target, int count, int totalValue,
-                 std::function<void()> onComplete);
+                 std::function<void()> onComplete, std::function<void()> onAllLanded = nullptr);
 
   // IResourceFlights
   void GiveUpResource(const glm::vec3& from, Unit& receiver, int total, int icons, Arrival onArrive) override;

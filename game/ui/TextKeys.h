@@ -11,11 +11,13 @@ namespace TextKeys {
 /// The toasts of a damaged save set aside: its backup took its place, or nothing could.
 inline constexpr std::string_view kSaveRestored = "cundanghuifu";
 inline constexpr std::string_view kSaveSetAside = "cundangsunhuai";
+/// The toast of a portal travel out of the last age that can be played.
+inline constexpr std::string_view kNoMoreAges = "gengduoshidai";
 /// The chest tiers' names, in tier order.
 inline constexpr std::array<std::string_view, 8> kChestTierNames{"jichu",   "youzhi", "shenqi",  "gaoji",
                                                                  "mengzhi", "yinhe",  "linghun", "shenzhi"};
 
-inline constexpr std::array<std::string_view, 53> kCodeKeys{
+inline constexpr std::array<std::string_view, 54> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
@@ -33,6 +35,8 @@ inline constexpr std::array<std::string_view, 53> kCodeKeys{
     "jichu", "youzhi", "shenqi", "gaoji", "mengzhi", "yinhe", "linghun", "shenzhi",
     // A damaged save set aside.
     "cundanghuifu", "cundangsunhuai",
+    // The last playable age's portal.
+    "gengduoshidai",
 };
 
 }  // namespace TextKeys

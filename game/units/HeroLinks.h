@@ -14,6 +14,9 @@ class HeroLinks : public engine::Component, public IPlayerLinks {
   void Toast(const std::string& text) override;
   void RequestInterstitial(const std::string& placement) override;
   void OnDeathStats(int level, int deathNum, int carried) override;
+  /// The keys leave the key counter's icon and fly to `target`; `onComplete` runs once, when the
+  /// last one lands.
+  void DeployKey(engine::GameObject& target, int count, std::function<void()> onComplete) override;
 
  protected:
   void Awake() override;

@@ -9,6 +9,9 @@
 
 #include "game/guidance/Onboarding.h"
 
+namespace engine {
+class GameObject;
+}
 class Player;
 class Unit;
 
@@ -35,8 +38,9 @@ class IPlayerLinks {
   /// The key display: hidden at 0, otherwise the number.
   virtual void ShowKeys(int keys) { (void)keys; }
   virtual void PunchKeyDisplay(bool repeat) { (void)repeat; }
-  /// Flies `count` key icons from the key display to `target`, then calls `onComplete`.
-  virtual void DeployKey(Unit& target, int count, std::function<void()> onComplete) {
+  /// Flies `count` key icons from the key display to `target`, then calls `onComplete` once, when
+  /// the last of them has landed.
+  virtual void DeployKey(engine::GameObject& target, int count, std::function<void()> onComplete) {
     (void)target, (void)count;
     if (onComplete) onComplete();
   }

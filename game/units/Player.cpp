@@ -267,7 +267,7 @@ void Player::TransactionKey(int amount) {
   Links().OnKeyProgress(amount);
 }
 
-int Player::RequestKey(Unit& target, int requestAmount, std::function<void()> onComplete) {
+int Player::RequestKey(engine::GameObject& target, int requestAmount, std::function<void()> onComplete) {
   const int carried = playerData_ ? playerData_->key : 0;
   if (requestAmount <= 0 || carried <= 0) {
     Links().PunchOutpostWaypoints();

@@ -98,7 +98,7 @@ class Player : public Evolver {
   // ---- keys ----
   void TransactionKey(int amount);
   /// Gives up to `requestAmount` keys to `target`; returns how many were given.
-  int RequestKey(Unit& target, int requestAmount, std::function<void()> onComplete);
+  int RequestKey(engine::GameObject& target, int requestAmount, std::function<void()> onComplete);
   void UpdateKeyDisplay();
   void PunchKeyDisplay(bool repeat);
 

@@ -23,6 +23,8 @@ class IStructureLinks {
   virtual void OnRoomBuilt() {}
   virtual void OnOutpostDeployed(int amount) { (void)amount; }
   virtual void OnOutpostBuilt() {}
+  /// The last key lock of the exit portal opened.
+  virtual void OnPortalUnlocked() {}
 
   // Onboarding.
   /// Marks `step` complete in the saved onboarding record.

@@ -22,8 +22,11 @@
 #include "game/meta/MetaManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/LocalizationLanguage.h"
 #include "game/ui/RadialMaskManager.h"
+#include "game/ui/TextKeys.h"
 #include "game/units/House.h"
+#include "game/units/IPlayerLinks.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/World.h"
 
@@ -64,6 +67,15 @@ bool LevelManager::Links::IsHouseTotalComplete() const {
   const World* world = World::THIS;
   const auto* house = world ? dynamic_cast<const House*>(world->House.Get()) : nullptr;
   return house && house->IsTotalComplete();
+}
+
+bool LevelManager::Links::HasNextLevel() const {
+  return LevelManagerBase::HasNextLevel() && Save().level < kLastPlayableLevel;
+}
+
+void LevelManager::Links::OnNoMoreLevels() {
+  engine::Log::Info("LevelManager: level ", Save().level, " is the last age that can be played");
+  IPlayerLinks::Get().Toast(LocalizationLanguage::THIS().GetText(TextKeys::kNoMoreAges));
 }
 
 void LevelManager::PrepareEnvironment(const LevelData& levelData) {

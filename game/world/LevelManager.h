@@ -71,7 +71,11 @@ class LevelManager : public LevelManagerBase {
     ToolType MaxToolOfWorld() const override { return LevelManager::MaxToolOfWorld; }
     /// The world house's answer; no house, not complete.
     bool IsHouseTotalComplete() const override;
-    bool HasNextLevel() const override { return LevelManagerBase::HasNextLevel(); }
+    /// A next level that can be played: the ages after the last playable one show only their
+    /// look, so the last playable age's portal does not lead there.
+    bool HasNextLevel() const override;
+    /// Tells the player the next age is not there yet.
+    void OnNoMoreLevels() override;
     bool HasPreviousLevel() const override { return LevelManagerBase::HasPreviousLevel(); }
     void LoadNextWorld(bool autoComplete) override { LevelManager::LoadNextWorld(autoComplete); }
     void LoadPreviousWorld(bool autoComplete) override { LevelManager::LoadPreviousWorld(autoComplete); }

@@ -29,7 +29,7 @@ struct RecordingPlayerLinks : IPlayerLinks {
   bool IsOnboardingComplete(Onboarding step) const override { return !pending.contains(step); }
   void CompleteOnboarding(Onboarding step) override { pending.erase(step); }
   void OnKeyProgress(int amount) override { keyProgress += amount; }
-  void DeployKey(Unit&, int count, std::function<void()> onComplete) override {
+  void DeployKey(engine::GameObject&, int count, std::function<void()> onComplete) override {
     deployedKeys += count;
     if (onComplete) onComplete();
   }
@@ -283,12 +283,12 @@ TEST_F(PlayerTest, KeyRequestsGiveWhatIsCarriedAndCountTheSpending) {
   TestTarget& outpost = MakeTarget(UnitType::Outpost);
   hero.TransactionKey(3);
   int completed = 0;
-  EXPECT_EQ(hero.RequestKey(outpost, 5, [&] { ++completed; }), 3);
+  EXPECT_EQ(hero.RequestKey(outpost.Owner(), 5, [&] { ++completed; }), 3);
   EXPECT_EQ(record->key, 0);
   EXPECT_EQ(playerLinks.keyProgress, 0) << "+3 collected, -3 spent";
   EXPECT_EQ(playerLinks.deployedKeys, 3);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(hero.RequestKey(outpost, 2, [&] { ++completed; }), 0) << "no keys left";
+  EXPECT_EQ(hero.RequestKey(outpost.Owner(), 2, [&] { ++completed; }), 0) << "no keys left";
   EXPECT_EQ(playerLinks.outpostPunches, 1);
   EXPECT_EQ(completed, 1);
 }
