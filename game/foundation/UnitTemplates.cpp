@@ -16,6 +16,7 @@
 #include "game/units/PickableData.h"
 #include "game/units/RivalTemplates.h"
 #include "game/units/UnlockerData.h"
+#include "game/units/WorkerTemplates.h"
 #include "game/world/Building.h"
 #include "game/world/DiscoveryPoint.h"
 #include "game/world/Discoverer.h"
@@ -46,7 +47,6 @@ Pool IfAuthored(Pool key) {
 Pool StandInModelKey(const UnitData& record) {
   switch (record.type) {
     case UnitType::Enemy:
-    case UnitType::Minion:
       if (const auto* evolver = dynamic_cast<const EvolverData*>(&record)) return PoolNamedLike(evolver->toolType);
       return Pool::Image;
     case UnitType::Creature:
@@ -178,4 +178,5 @@ void RegisterUnitTemplates(engine::TemplateRegistry& templates, const char* pref
   // Until the harvest's own fragments are registered over it: an object that carries nothing.
   add(Pool::Fragment, [](engine::GameObject&) {});
   RegisterRivalTemplates(templates, prefix);
+  RegisterWorkerTemplates(templates, prefix);
 }

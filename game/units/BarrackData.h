@@ -11,6 +11,8 @@ class BarrackData : public BuildingData {
   BarrackData() : BuildingData(UnitType::Barrack) {}
   explicit BarrackData(BarrackType barrackType) : BuildingData(UnitType::Barrack), barrackType(barrackType) {}
 
+  /// The barrack table row's cost.
+  int Max() const override;
   /// The model while the barrack is being built.
   Pool ModelPoolKey() const override { return Pool::SkeletonBarrack1; }
 

@@ -12,6 +12,8 @@ class FarmData : public BuildingData {
   FarmData() : BuildingData(UnitType::Farm) {}
   explicit FarmData(FarmType farmType) : BuildingData(UnitType::Farm), farmType(farmType) {}
 
+  /// The farm table row's cost.
+  int Max() const override;
   Pool ModelPoolKey() const override { return Pool::Farm1; }
   /// Number of stored products.
   int Total() const { return static_cast<int>(pickables.size()); }

@@ -3,14 +3,50 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/LevelManagerBase.h"
 #include "game/guidance/AnalyticsManager.h"
+#include "game/units/Evolver.h"
 #include "game/world/Building.h"
 #include "game/world/IWorldLinks.h"
 #include "game/world/Room.h"
 #include "game/world/World.h"
 
 Unit* House::LastRoom() const { return rooms.empty() ? nullptr : rooms.back().Get(); }
+
+ToolType House::MinToolOfWorld() { return IWorldLinks::Get().MinToolOfWorld(); }
+
+ToolType House::MaxToolOfWorld() { return IWorldLinks::Get().MaxToolOfWorld(); }
+
+ToolType House::MaxToolTypeUnlocked() { return Evolver::MaxToolTypeUnlocked(); }
+
+int House::BaseCapacity(ToolType toolType) { return GameDataExtensions::ToolBaseData(toolType).baseCapacity; }
+
+int House::CumulativeCapacityInWorld(ToolType toolType) { return Evolver::CumulativeCapacityInWorld(toolType); }
+
+Building* House::GetDeployableBuilding() const {
+  for (const auto& handle : rooms)
+    if (auto* room = dynamic_cast<Room*>(handle.Get()))
+      if (Building* building = room->GetDeployableBuilding()) return building;
+  return nullptr;
+}
+
+Unit* House::GetDeployableRoom() const {
+  for (const auto& handle : rooms)
+    if (auto* room = dynamic_cast<Room*>(handle.Get()); room && room->IsDiscovered() && !room->IsComplete()) return room;
+  return nullptr;
+}
+
+void House::MakeVisuallyEnabled() {
+  for (const auto& handle : rooms)
+    if (auto* room = dynamic_cast<Room*>(handle.Get())) room->MakeVisuallyEnabled();
+  if (auto* last = dynamic_cast<Room*>(LastRoom())) last->WaypointTo();
+}
+
+void House::OnboardToRoom(Onboarding step, int roomIndex) {
+  if (roomIndex < 0 || roomIndex >= static_cast<int>(rooms.size())) return;
+  if (Unit* room = rooms[static_cast<std::size_t>(roomIndex)].Get()) room->OnboardToThis(step, nullptr);
+}
 
 namespace {
 
@@ -95,4 +131,10 @@ bool House::UnlockNextTool() {
   record->maxToolTypeUnlocked = static_cast<ToolType>(next);
   if (AnalyticsManager* analytics = AnalyticsManager::THIS) analytics->WorldToolUnlocked(record->maxToolTypeUnlocked);
   return true;
+}
+
+void House::UnlockTool(ToolType toolType) {
+  World* world = World::THIS;
+  Unit* house = world ? world->House.Get() : nullptr;
+  if (HouseData* record = house ? house->DataAs<HouseData>() : nullptr) record->maxToolTypeUnlocked = toolType;
 }

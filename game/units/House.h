@@ -8,6 +8,7 @@
 #include "game/units/HouseData.h"
 #include "game/world/Structure.h"
 
+class Building;
 class Room;
 
 class House : public Structure {
@@ -22,6 +23,26 @@ class House : public Structure {
   /// The room of the last record, or none.
   Unit* LastRoom() const;
 
+  /// The first and last tools of the current world (from its house row, set by the level loader).
+  static ToolType MinToolOfWorld();
+  static ToolType MaxToolOfWorld();
+  /// The highest tool the world's house has unlocked.
+  static ToolType MaxToolTypeUnlocked();
+  /// The tool row's own capacity.
+  static int BaseCapacity(ToolType toolType);
+  /// The capacities of the world's tools from its first one up to `toolType`.
+  static int CumulativeCapacityInWorld(ToolType toolType);
+
+  /// The first building of the rooms, in order, that takes deposits now (an incomplete room, or a
+  /// farm or barrack of a complete one), or none.
+  Building* GetDeployableBuilding() const;
+  /// The first room that is discovered and not complete, or none.
+  Unit* GetDeployableRoom() const;
+  /// Every room shows and takes deposits; the last one shows its waypoint.
+  void MakeVisuallyEnabled();
+  /// The room at `roomIndex` becomes the target of onboarding step `step` (nothing outside the list).
+  void OnboardToRoom(Onboarding step, int roomIndex);
+
   /// What the rooms of the current age (and any after it) ask and hold; rooms of earlier ages are
   /// left out. A room whose age's last tool is unlocked takes nothing more, so it counts as full.
   int TotalMax() const;
@@ -34,6 +55,8 @@ class House : public Structure {
   /// The world's house unlocks the tool after its highest unlocked one, never past the age's
   /// last tool (`MaxToolOfWorld`); false when nothing changed.
   static bool UnlockNextTool();
+  /// Sets the world house's highest unlocked tool (the loader, completing earlier ages).
+  static void UnlockTool(ToolType toolType);
 
   /// The first full load of the run: the world's rooms, hidden until then, show and take
   /// deposits, and the first of them is onboarded to Deploy.

@@ -25,6 +25,11 @@ class IStructureLinks {
   virtual void OnOutpostBuilt() {}
   /// The last key lock of the exit portal opened.
   virtual void OnPortalUnlocked() {}
+  /// A barrack made its worker.
+  virtual void OnWorkerCreated() {}
+  virtual void OnFarmBuilt() {}
+  /// The hero took one product from a farm.
+  virtual void OnCollectFromFarm() {}
 
   // Onboarding.
   /// Marks `step` complete in the saved onboarding record.

@@ -111,6 +111,7 @@ void Unit::OnDespawn() {
   World::StopTransaction(*this);
   inPlay_ = false;
   FlyingValue = 0;
+  Dispatched.DisconnectAll();
   OnDespawnModel();
   if (savedData) PoolManager::Despawn(savedData->TypePoolKey(), Owner());
 }
@@ -201,10 +202,13 @@ void Unit::SetFlatPosition(const glm::vec3& position) {
 }
 
 void Unit::OnDispatchInvoke() {
-  if (!DispatchEvent) return;
-  std::function<void()> action = std::move(DispatchEvent);
-  DispatchEvent = nullptr;
-  action();
+  const engine::Handle<Unit> self(this);
+  if (DispatchEvent) {
+    std::function<void()> action = std::move(DispatchEvent);
+    DispatchEvent = nullptr;
+    action();
+  }
+  if (Unit* unit = self.Get()) unit->Dispatched.Emit();
 }
 
 void Unit::CancelAsyncSpawn() {

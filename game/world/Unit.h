@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "engine/pool/CancelAction.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/ICullable.h"
@@ -38,6 +39,10 @@ class Unit : public engine::Component, public ICullable {
   int FlyingValue = 0;
   /// A one-shot action run by OnDispatchInvoke.
   std::function<void()> DispatchEvent;
+  /// Raised by OnDispatchInvoke (a node used up, a building completed) for every unit following
+  /// this one (workers heading for it). Emptied when the unit despawns, so a unit handed out again
+  /// never calls a follower of its previous life.
+  engine::Signal<> Dispatched;
 
   // ICullable
   /// Sets the culling state; true spawns the model again (OnUnitDeculled), false returns it.

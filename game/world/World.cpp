@@ -226,7 +226,9 @@ void World::DespawnAllUnits() {
   // Over a copy: a unit's despawn may take others (its children, its followers) with it.
   const std::vector<Unit*> units = std::move(Units);
   Units.clear();
-  for (Unit* unit : units) unit->OnDespawn();
+  // A unit another one took with it (a farm's products) is already back in its pool.
+  for (Unit* unit : units)
+    if (unit->InPlay()) unit->OnDespawn();
   const std::vector<DiscoveryPoint*> points = std::move(DiscoveryPoints);
   DiscoveryPoints.clear();
   for (DiscoveryPoint* point : points) point->OnDespawn();

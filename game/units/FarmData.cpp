@@ -1,0 +1,5 @@
+#include "game/units/FarmData.h"
+
+#include "game/foundation/GameDataExtensions.h"
+
+int FarmData::Max() const { return GameDataExtensions::FarmBaseData(farmType).capacity; }

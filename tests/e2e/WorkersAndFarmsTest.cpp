@@ -1,0 +1,243 @@
+// The first age's automation played headless on the shipped content, through the hero: once the
+// house has unlocked the age's last tool, its room shows a farm and a barrack; the hero fills the
+// barrack and a worker comes out that harvests on its own, waits at its barrack when full and
+// hands its load to the hero; the farm grows goods on the world's tick, stacks them and hands them
+// to the hero standing at it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "game/foundation/PoolManager.h"
+#include "game/foundation/SaveManagerCore.h"
+#include "game/guidance/OnboardingManager.h"
+#include "game/units/Barrack.h"
+#include "game/units/Farm.h"
+#include "game/units/House.h"
+#include "game/units/IPickable.h"
+#include "game/units/Minion.h"
+#include "game/units/PlayerData.h"
+#include "game/units/Resource.h"
+#include "game/units/ResourceData.h"
+#include "game/world/LevelManager.h"
+#include "game/world/Room.h"
+#include "game/world/World.h"
+#include "support/HeroHost.h"
+
+namespace {
+
+// A product that the hero takes when it is handed over: it pays its value into the hero and goes
+// back to its pool (what the harvest's pickables do on arrival).
+class HandedProduct : public Unit, public IPickable {
+ public:
+  static constexpr int kValue = 3;
+  inline static int pickableFlagsCleared = 0;
+  void Lift() override {}
+  void Pick(Character& pickedBy) override {
+    pickedBy.OnTransactionUI(kValue);
+    OnRemoveFromUnits();
+  }
+  void SetPickable(bool pickable) override {
+    if (!pickable) ++pickableFlagsCleared;
+  }
+};
+
+class WorkersAndFarms : public ::testing::Test, protected HeroHost {
+ protected:
+  engine::ScopedLogCapture logs;
+  Player* hero = nullptr;
+  Room* base = nullptr;
+
+  void SetUp() override {
+    GameHost::Options options = Options();
+    options.level = 1;
+    std::string error;
+    ASSERT_TRUE(Boot(options, error)) << error;
+    ASSERT_TRUE(FramesUntil(10.0f, [&] {
+      hero = Hero();
+      return hero && hero->IsAlive && !World::THIS->rooms.empty();
+    })) << logs.Text();
+    base = dynamic_cast<Room*>(World::THIS->rooms.front());
+    ASSERT_NE(base, nullptr);
+    TakeStick();
+    // The tutorial is behind this player, and the age's tools are all unlocked: the room is
+    // complete and its buildings stand in it, as in a saved game reloaded at that point.
+    for (auto&& state : OnboardingManager::THIS->SavedData->states) state = false;
+    House::UnlockTool(House::MaxToolOfWorld());
+    PlayerData* record = hero->PublicData();
+    record->toolType = record->maxTool = House::MaxToolOfWorld();
+    hero->EvolveImmediate(record->toolType);
+    ASSERT_TRUE(base->IsComplete());
+    base->SpawnSubBuildings(false);
+    for (const auto& handle : base->buildings) {
+      if (auto* b = dynamic_cast<Barrack*>(handle.Get())) barrack = b;
+      if (auto* f = dynamic_cast<Farm*>(handle.Get())) farm = f;
+    }
+    ASSERT_NE(barrack, nullptr) << "the first age's room holds a barrack";
+    ASSERT_NE(farm, nullptr) << "and a farm";
+    Frames(0.2f);
+  }
+
+  /// Walks the hero to `unit` until its sensor has taken it on.
+  bool WalkTo(Unit& unit, float seconds = 20.0f) {
+    return WalkUntil(unit.Position(), [&] { return hero->CurrentInteractedUnit.Get() == &unit; }, seconds);
+  }
+
+  /// Gives the hero `amount` more than it can carry now (a rewarded grant is never cut).
+  void Load(int amount) { hero->OnTransactionRV(amount); }
+
+  Minion* Worker() const { return dynamic_cast<Minion*>(World::THIS->AnyWorker.Get()); }
+
+  /// Fills the barrack through the hero and returns its worker.
+  Minion* BuildBarrack() {
+    Load(barrack->TotalMax());
+    EXPECT_TRUE(barrack->CanReceive());
+    EXPECT_TRUE(WalkTo(*barrack)) << "the hero reaches the barrack";
+    EXPECT_TRUE(FramesUntil(30.0f, [&] { return barrack->IsComplete(); })) << barrack->TotalCurrent();
+    return Worker();
+  }
+
+  /// Every node of the world used up, regrowing only much later.
+  void UseUpEveryNode() {
+    for (Unit* unit : std::vector<Unit*>(World::THIS->resources))
+      if (auto* node = dynamic_cast<Resource*>(unit); node && node->resourceData) {
+        node->resourceData->current = 0;
+        node->resourceData->StampReborn();
+        node->resourceData->rebornAt = World::LastNowInTicks + engine::Clock::SecondsToTicks(3600.0);
+        node->UpdateByData(true);
+      }
+  }
+
+  Barrack* barrack = nullptr;
+  Farm* farm = nullptr;
+};
+
+TEST_F(WorkersAndFarms, AFilledBarrackMakesAWorkerThatHarvestsAndHandsItsLoadToTheHero) {
+  EXPECT_FALSE(Worker());
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr) << "a worker comes out of the finished barrack\n" << logs.Text();
+  EXPECT_EQ(worker->FindBelongingBarrack(), barrack);
+  EXPECT_EQ(barrack->barrackData->deploy, 1);
+  ASSERT_NE(barrack->barrackData->characterData, nullptr) << "the worker's record is kept with the barrack's";
+  EXPECT_EQ(barrack->GetSpawnKey(), Pool::BarrackPodium);
+  EXPECT_LE(worker->CurrentHealth(), worker->MaxHealth()) << "a new worker's hit points are within its maximum";
+  EXPECT_EQ(worker->GetToolType(), Minion::ToolTypeForHero(hero->MaxToolTypeAchieved()));
+
+  // The hero steps away; the worker walks to a node, harvests until full and waits at its barrack.
+  WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
+  const glm::vec3 start = worker->Position();
+  ASSERT_TRUE(FramesUntil(120.0f, [&] { return worker->IsCapacityFull(); }))
+      << "the worker fills up on its own; it carries " << worker->CurrentAmount() << "\n" << logs.Text();
+  EXPECT_GT(FlatDistance(worker->Position(), start) + FlatDistance(start, barrack->Position()), 0.5f);
+  EXPECT_TRUE(worker->FullWaypointShown());
+  ASSERT_TRUE(FramesUntil(60.0f, [&] {
+    return FlatDistance(worker->Position(), barrack->Position()) <= Minion::kBarrackArrival + 0.2f;
+  })) << "full, it goes home";
+
+  // The hero comes by: the load goes over in the transaction's chunks.
+  const int before = hero->CurrentAmount();
+  const int carried = worker->CurrentAmount();
+  ASSERT_TRUE(WalkUntil(worker->Position(), [&] { return worker->IsCapacityEmpty(); }, 30.0f))
+      << "the worker unloads into the hero";
+  // Credited as each chunk lands.
+  EXPECT_TRUE(FramesUntil(5.0f, [&] { return hero->CurrentAmount() == before + carried; })) << hero->CurrentAmount();
+  EXPECT_FALSE(worker->FullWaypointShown());
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(WorkersAndFarms, AWorkerWithNothingToHarvestWaitsAtItsBarrackAndResumesWhenANodeRegrows) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
+  UseUpEveryNode();
+  Frames(6.0f);
+  EXPECT_EQ(worker->currentTarget.Get(), barrack) << "nothing to harvest: it heads for its barrack";
+  EXPECT_LE(FlatDistance(worker->Position(), barrack->Position()), Minion::kBarrackArrival + 0.2f);
+  EXPECT_TRUE(worker->Patrolling()) << "and keeps deciding while it waits";
+
+  // The nearest node regrows: the worker takes it on.
+  auto* node = dynamic_cast<Resource*>(World::THIS->resources.front());
+  ASSERT_NE(node, nullptr);
+  node->resourceData->rebornAt = World::LastNowInTicks;
+  node->UpdateByData(true);
+  ASSERT_TRUE(node->resourceData->current > 0);
+  ASSERT_TRUE(FramesUntil(90.0f, [&] { return worker->CurrentInteractedUnit.Get() == node; }))
+      << "the worker leaves its barrack for the regrown node\n" << logs.Text();
+}
+
+TEST_F(WorkersAndFarms, AWorkerAtANodeThatBreaksSearchesAgainAtOnce) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
+  ASSERT_TRUE(FramesUntil(90.0f, [&] {
+    const Unit* target = worker->CurrentInteractedUnit.Get();
+    return target && target->GetUnitType() == UnitType::Resource;
+  })) << logs.Text();
+  auto* node = dynamic_cast<Resource*>(worker->CurrentInteractedUnit.Get());
+  const int followers = static_cast<int>(node->Dispatched.Count());
+  EXPECT_GE(followers, 1) << "the worker follows the node it works";
+  // The last of its stock goes: the node breaks and the worker chooses again within the frame.
+  node->resourceData->current = 1;
+  node->OnGetHitByOtherUnit(*worker, 1.0f, 1.0f, node->Position());
+  Frames(3.0f / 60.0f);
+  EXPECT_NE(worker->CurrentInteractedUnit.Get(), node);
+  EXPECT_NE(worker->currentTarget.Get(), node) << "it is heading elsewhere before its next one-second decision";
+  EXPECT_EQ(node->Dispatched.Count(), 0u) << "and no longer follows the broken node";
+}
+
+TEST_F(WorkersAndFarms, AFinishedFarmStacksGoodsOnTheTickAndHandsThemToTheHero) {
+  // Products that the hero can take (the harvest's own pickables come with their part).
+  const std::string key = "Test/HandedProduct";
+  host->Templates().RegisterTemplate(key, "Pickable", [](engine::GameObject& root) { root.AddComponent<HandedProduct>(); });
+  PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::Pickable)].prefab.assetReference = key;
+  HandedProduct::pickableFlagsCleared = 0;
+
+  Load(farm->TotalMax());
+  ASSERT_TRUE(WalkTo(*farm));
+  ASSERT_TRUE(FramesUntil(30.0f, [&] { return farm->IsComplete(); }));
+  EXPECT_EQ(World::THIS->AnyFarm.Get(), farm);
+  // Walk off, and let the world's tick grow the goods up to the limit of four.
+  WalkUntil(farm->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
+  ASSERT_TRUE(FramesUntil(100.0f, [&] { return farm->Total() == farm->ProductionLimit(); })) << farm->Total();
+  EXPECT_EQ(farm->ProductionLimit(), 4);
+  EXPECT_EQ(HandedProduct::pickableFlagsCleared, 4) << "stored products are not picked by touch";
+  EXPECT_TRUE(farm->FullWaypointShown());
+  Frames(25.0f);
+  EXPECT_EQ(farm->Total(), 4) << "a full farm stops";
+  EXPECT_EQ(farm->farmData->production, 0.0f);
+
+  const int before = hero->CurrentAmount();
+  ASSERT_TRUE(WalkUntil(farm->Position(), [&] { return farm->Total() == 0; }, 20.0f))
+      << "standing at the farm, the hero is handed every product";
+  EXPECT_EQ(hero->CurrentAmount(), before + 4 * HandedProduct::kValue);
+  EXPECT_TRUE(farm->farmData->pickables.empty());
+  EXPECT_FALSE(farm->FullWaypointShown());
+  // Still standing there with nothing stored: the next product is handed over as it comes.
+  ASSERT_TRUE(FramesUntil(25.0f, [&] { return hero->CurrentAmount() == before + 5 * HandedProduct::kValue; }));
+  EXPECT_EQ(farm->Total(), 0);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(WorkersAndFarms, AWorldSwitchReturnsAFarmsProductsToTheirPoolOnce) {
+  farm->AutoComplete();
+  ASSERT_TRUE(farm->IsComplete());
+  for (int tick = 0; tick < 60; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 3);
+  const auto products = farm->Products();
+  ASSERT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), 3);
+  // The world is left and entered again: the products are saved with the farm and come back.
+  LevelManager::LoadCurrentWorld(true, false);
+  Frames(0.5f);
+  EXPECT_FALSE(logs.Contains("[error]")) << "no product is returned twice\n" << logs.Text();
+  for (const auto& handle : products) EXPECT_FALSE(handle.Get() && handle.Get()->InPlay());
+  Farm* reloaded = nullptr;
+  for (Unit* unit : World::THIS->Units)
+    if (auto* f = dynamic_cast<Farm*>(unit)) reloaded = f;
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->Total(), 3);
+  EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), 3);
+}
+
+}  // namespace
