@@ -93,13 +93,21 @@ void FilePreferences::Load(const Clock& clock) {
                "; starting with defaults");
 }
 
+FilePreferences::~FilePreferences() { Commit(); }
+
 void FilePreferences::OnChanged() {
   dirty_ = true;
-  Flush();
+  changed_ = true;
+}
+
+void FilePreferences::Commit() {
+  if (changed_) Flush();
 }
 
 FileResult FilePreferences::Flush() {
+  changed_ = false;
   if (!dirty_) return FileResult::Ok();
+  ++writes_;
   FileResult result = Files::ReplaceAtomically(file_, Serialize(Values()));
   if (result)
     dirty_ = false;

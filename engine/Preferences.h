@@ -22,7 +22,9 @@ class Preferences {
   virtual int GetInt(std::string_view key, int fallback = 0) const = 0;
   virtual float GetFloat(std::string_view key, float fallback = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
-  /// Each write is stored at once (flushed to disk by the file-backed store).
+  /// Each change is seen at once by every reader of this object. The file-backed store puts the
+  /// changes on disk together, in one atomic write, at Commit (the host commits at the end of
+  /// every frame and at every save), so a frame that sets many keys costs one write.
   virtual void SetInt(std::string_view key, int value) = 0;
   /// A value that is not finite is refused (and logged): it could not be stored as a number.
   virtual void SetFloat(std::string_view key, float value) = 0;
@@ -30,7 +32,10 @@ class Preferences {
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
-  /// Writes pending changes; every setter already does, so this only retries a failed write.
+  /// Writes the changes made since the last write attempt. A write that failed is not tried again
+  /// here until something changes (it was logged once); Flush retries it.
+  virtual void Commit() = 0;
+  /// Writes whatever is not on disk yet, retrying a failed write.
   virtual FileResult Flush() = 0;
 };
 
@@ -49,6 +54,7 @@ class MemoryPreferences : public Preferences {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  void Commit() override {}
   FileResult Flush() override { return FileResult::Ok(); }
 
   const Map& Values() const { return values_; }
@@ -63,7 +69,8 @@ class MemoryPreferences : public Preferences {
   Map values_;
 };
 
-// Preferences stored as `preferences.json`, replaced atomically on every write. A file that does
+// Preferences stored as `preferences.json`, replaced atomically at each Commit or Flush that has
+// changes to write (and when the store is destroyed with changes not yet tried). A file that does
 // not read back is moved aside as `<file>.corrupt-<UTC stamp>` and the game starts with defaults.
 class FilePreferences final : public MemoryPreferences {
  public:
@@ -72,8 +79,14 @@ class FilePreferences final : public MemoryPreferences {
 
   /// Loads `file` when it exists; `clock` stamps the name of a damaged file moved aside.
   FilePreferences(std::filesystem::path file, const Clock& clock);
+  ~FilePreferences() override;
+  FilePreferences(const FilePreferences&) = delete;
+  FilePreferences& operator=(const FilePreferences&) = delete;
 
+  void Commit() override;
   FileResult Flush() override;
+  /// How many times the file was written (or a write was tried) by this store.
+  std::size_t Writes() const { return writes_; }
   const std::filesystem::path& Path() const { return file_; }
 
   /// The JSON text for a set of values, and the values of a text (nullopt, with the reason in
@@ -86,7 +99,9 @@ class FilePreferences final : public MemoryPreferences {
   void Load(const Clock& clock);
 
   std::filesystem::path file_;
-  bool dirty_ = false;
+  bool dirty_ = false;    // the values differ from the file's
+  bool changed_ = false;  // changed since the last write attempt
+  std::size_t writes_ = 0;
 };
 
 }  // namespace engine

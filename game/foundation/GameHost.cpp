@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PreferencesWriter.h"
 #include "engine/Routine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/AssetLoader.h"
@@ -366,6 +367,8 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   host->preferences_ = std::move(preferences);
   host->clock_ = clock;
   host->saves_ = std::make_unique<SaveManagerCore>(host->folder_, *host->preferences_, *clock);
+  // A save waits for its disk writes on the writer's thread, not in the frame that made it.
+  host->saves_->SetBackgroundWrites(true);
   host->saves_->SetDefaultSaveData(std::make_shared<const SaveData>(host->data_->defaultSaveData));
   host->saves_->SetTables(host->data_.get());
   host->BuildScene(seed, std::move(clock), contentDir, beforeBoot);
@@ -412,6 +415,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   ConfigureLayers(engine::PhysicsWorld::Of(scene).Matrix());
   scene.AddSystem<engine::ServicesSystem>(services_);
   scene.AddSystem<engine::AssetLoader>(templates_);
+  scene.AddSystem<engine::PreferencesWriter>(*preferences_);
 
   // The game manager comes first, so that it starts before every other component.
   engine::GameObject& root = scene.CreateObject("GameManager");

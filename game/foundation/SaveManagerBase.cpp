@@ -90,6 +90,7 @@ bool SaveManagerBase::IsEarlierSaveFolder(const fs::path& folder) const {
 }
 
 void SaveManagerBase::PrepareFolder() {
+  FinishWrites();  // the folder may move, and this process's temporary files go
   const std::string preferred = preferences_->GetString(kSaveDirectoryKey);
   const std::string defaultText = defaultDirectory_.string();
   if (!preferred.empty() && preferred != defaultText) {
@@ -141,6 +142,7 @@ void SaveManagerBase::MoveAside(const fs::path& path, const std::string& reason)
 
 template <class T, class Repair>
 bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out, Repair repair) {
+  FinishWrites();  // a file is read as the saves before left it
   out.reset();
   if (clock_ == nullptr || !Files::Exists(path)) return false;
   std::string error;
@@ -192,52 +194,64 @@ bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out, 
   return true;
 }
 
-std::string SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text) {
+SaveWriter::Outcome SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text) {
+  SaveWriter::Outcome outcome;
   if (engine::FileResult made = Files::EnsureDirectory(path.parent_path()); !made) {
-    Log::Error("SaveManager: ", made.message);
-    return made.message;
+    outcome.errors.push_back(made.message);
+    outcome.failure = made.message;
+    return outcome;
   }
   // The file being replaced is the last good save: it becomes the backup first, itself atomically.
   if (Files::Exists(path)) {
     std::string error;
     if (const auto previous = Files::ReadWhole(path, &error); !previous) {
-      Log::Error("SaveManager: ", error);
+      outcome.errors.push_back(error);
     } else if (!previous->empty() && *previous != text) {
       if (engine::FileResult kept = Files::ReplaceAtomically(BackupPath(path), *previous); !kept)
-        Log::Error("SaveManager: cannot keep the backup: ", kept.message);
+        outcome.errors.push_back("cannot keep the backup: " + kept.message);
     }
   }
   if (engine::FileResult written = Files::ReplaceAtomically(path, text); !written) {
-    Log::Error("SaveManager: ", written.message);
-    return written.message;
+    outcome.errors.push_back(written.message);
+    outcome.failure = written.message;
   }
-  return {};
+  return outcome;
 }
 
 template <class T>
-std::string SaveManagerBase::SaveRecord(const T* record, const fs::path& path) {
+void SaveManagerBase::SaveRecord(const T* record, const fs::path& path, std::string& failure) {
   BeforeSave.Emit();
-  if (record == nullptr) return {};
-  if (clock_ == nullptr) return "the save manager was never bound to a data folder";
+  // A save moment also puts the preferences changed so far on disk, with the progress they go with.
+  if (preferences_ != nullptr) preferences_->Commit();
+  // An outcome known at once still comes after those of the writes before it.
+  const auto now = [&](std::string why) {
+    writer_.Finish();
+    failure = std::move(why);
+  };
+  if (record == nullptr) return now({});
+  if (clock_ == nullptr) return now("the save manager was never bound to a data folder");
   std::string error;
-  const std::string text = engine::serialization::Write(*record, &error);
+  std::string text = engine::serialization::Write(*record, &error);
   if (text.empty()) {
     Log::Error("SaveManager: ", path.filename().string(), " could not be written and is left as it was: ", error);
-    return path.filename().string() + ": " + error;
+    return now(path.filename().string() + ": " + error);
   }
-  return WriteRecord(path, text);
+  writer_.Submit([path, text = std::move(text)] { return WriteRecord(path, text); },
+                 [&failure](SaveWriter::Outcome outcome) {
+                   for (const std::string& line : outcome.errors) Log::Error("SaveManager: ", line);
+                   failure = std::move(outcome.failure);
+                 });
 }
 
-void SaveManagerBase::SavePlayer() { playerFailure_ = SaveRecord(SaveData.get(), PlayerSavePath()); }
+void SaveManagerBase::SavePlayer() { SaveRecord(SaveData.get(), PlayerSavePath(), playerFailure_); }
 
 void SaveManagerBase::LoadPlayer() {
   LoadRecord(PlayerSavePath(), SaveData, [this](::SaveData& save) { return SavedRangeCheck(tables_).Repair(save); });
 }
 
 void SaveManagerBase::SaveWorld() {
-  if (WorldSaveData) worldFailure_ = SaveRecord(WorldSaveData.get(), WorldSavePath(WorldSaveData->saveID));
+  if (WorldSaveData) SaveRecord(WorldSaveData.get(), WorldSavePath(WorldSaveData->saveID), worldFailure_);
 }
-
 void SaveManagerBase::LoadWorld(int index) {
   LoadRecord(WorldSavePath(index), WorldSaveData,
              [this, index](::WorldSaveData& world) { return SavedRangeCheck(tables_).Repair(world, index); });
@@ -249,6 +263,7 @@ void SaveManagerBase::SaveAll() {
 }
 
 void SaveManagerBase::DeletePlayerSave() {
+  FinishWrites();
   if (defaultDirectory_.empty()) return;
   for (const fs::path& path : {PlayerSavePath(), BackupPath(PlayerSavePath())}) {
     if (engine::FileResult removed = Files::Remove(path); !removed) Log::Error("SaveManager: ", removed.message);
@@ -256,6 +271,7 @@ void SaveManagerBase::DeletePlayerSave() {
 }
 
 void SaveManagerBase::DeleteSaveData() {
+  FinishWrites();
   if (defaultDirectory_.empty()) return;
   if (engine::FileResult removed = Files::Remove(defaultDirectory_); !removed) Log::Error("SaveManager: ", removed.message);
 }

@@ -8,6 +8,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Signal.h"
 #include "game/foundation/SaveData.h"
+#include "game/foundation/SaveWriter.h"
 #include "game/foundation/Singleton.h"
 #include "game/foundation/WorldSaveData.h"
 
@@ -26,7 +27,10 @@ class SaveManagerCore;
 // progress. What a newer build wrote that this one does not know is left out entry by entry, and
 // numbers out of the tables' range are brought into it, each with a log line. Nothing is deleted
 // except by DeletePlayerSave, DeleteSaveData and the boot's removal of temporary files that killed
-// writes left behind. Main thread only. Published as `SaveManagerCore::THIS`.
+// writes left behind. A save is made into text at once; with background writes on (the host turns
+// them on) the disk side runs on the writer's thread in the order the saves were made, and every
+// read, delete and report of this manager first waits for the writes before it. Called from the
+// main thread only. Published as `SaveManagerCore::THIS`.
 class SaveManagerBase : public Singleton<SaveManagerCore> {
  public:
   static constexpr std::string_view kSaveDirectoryKey = "SaveDirectory";
@@ -62,7 +66,18 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   /// Why the latest write of the player file or of the world file failed (the folder cannot be
   /// written, the disk is full, the record cannot be saved); "" while the files hold what was
   /// saved last. A program reports it when it quits.
-  const std::string& SaveFailure() const { return playerFailure_.empty() ? worldFailure_ : playerFailure_; }
+  /// Waits for the writes still in flight first.
+  const std::string& SaveFailure() {
+    FinishWrites();
+    return playerFailure_.empty() ? worldFailure_ : playerFailure_;
+  }
+  /// Writes the files on the writer's thread from now on (or again at once, having finished
+  /// those in flight).
+  void SetBackgroundWrites(bool background) { writer_.SetBackground(background); }
+  /// Waits until every save made so far is on disk (or has failed), logging what went wrong.
+  void FinishWrites() { writer_.Finish(); }
+  /// Saves made whose writing is not done yet.
+  std::size_t WritesInFlight() { return writer_.InFlight(); }
   /// Deletes the player file and its backup.
   void DeletePlayerSave();
   /// Deletes the save folder with everything in it.
@@ -107,9 +122,13 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   template <class T, class Repair>
   bool LoadRecord(const std::filesystem::path& path, std::shared_ptr<T>& out, Repair repair);
   /// Writes `record` to `path`; the reason it could not, or "".
+  /// Writes `record` to `path`; `failure` becomes the reason it could not, or "", once the write
+  /// is done.
   template <class T>
-  std::string SaveRecord(const T* record, const std::filesystem::path& path);
-  std::string WriteRecord(const std::filesystem::path& path, const std::string& text);
+  void SaveRecord(const T* record, const std::filesystem::path& path, std::string& failure);
+  /// The disk side of a save (any thread): the file being replaced becomes the backup, then the
+  /// text replaces the file.
+  static SaveWriter::Outcome WriteRecord(const std::filesystem::path& path, const std::string& text);
   void MoveAside(const std::filesystem::path& path, const std::string& reason);
 
   std::filesystem::path dataRoot_;
@@ -119,4 +138,6 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   const GameData* tables_ = nullptr;
   std::string playerFailure_;
   std::string worldFailure_;
+  // Last: destroying the manager finishes its writes while the failures above still exist.
+  SaveWriter writer_;
 };

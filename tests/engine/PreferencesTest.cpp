@@ -42,7 +42,7 @@ TEST(Preferences, TypedValuesGetSetHasAndDelete) {
   EXPECT_FALSE(prefs.HasKey("Volume"));
 }
 
-TEST(Preferences, EveryWriteIsOnDiskAtOnceAndReadsBack) {
+TEST(Preferences, ChangesAreSeenAtOnceAndWrittenTogetherInOneWrite) {
   TempFolder dir;
   const engine::ManualClock clock;
   const auto file = dir / "preferences.json";
@@ -52,13 +52,25 @@ TEST(Preferences, EveryWriteIsOnDiskAtOnceAndReadsBack) {
     prefs.SetInt("Max", std::numeric_limits<int>::max());
     prefs.SetFloat("Tenth", 0.1f);
     prefs.SetString("Name", "\"quoted\" 名字\n");
-    // Readable by a second store right away: nothing waits for a flush or for the destructor.
+    for (int i = 0; i < 50; ++i) prefs.SetInt("Counter", i);
+    // A reader of this object sees every change at once; the disk waits for the commit.
+    EXPECT_EQ(prefs.GetInt("Counter"), 49);
+    EXPECT_EQ(prefs.GetString("Name"), "\"quoted\" 名字\n");
+    EXPECT_FALSE(Files::Exists(file));
+    EXPECT_EQ(prefs.Writes(), 0u);
+    prefs.Commit();
+    prefs.Commit();  // nothing changed since: no second write
+    EXPECT_EQ(prefs.Writes(), 1u);
     FilePreferences reader(file, clock);
     EXPECT_EQ(reader.GetInt("Min"), std::numeric_limits<int>::min());
     EXPECT_EQ(reader.GetInt("Max"), std::numeric_limits<int>::max());
     EXPECT_EQ(reader.GetFloat("Tenth"), 0.1f);  // exactly the same float
     EXPECT_EQ(reader.GetString("Name"), "\"quoted\" 名字\n");
-    prefs.DeleteKey("Max");
+    EXPECT_EQ(reader.GetInt("Counter"), 49);
+    prefs.SetInt("Counter", 49);  // an unchanged value costs no write
+    prefs.Commit();
+    EXPECT_EQ(prefs.Writes(), 1u);
+    prefs.DeleteKey("Max");  // not committed: the store writes it as it goes
   }
   FilePreferences again(file, clock);
   EXPECT_FALSE(again.HasKey("Max"));
@@ -92,6 +104,7 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndDefaultsAreUsed) {
     EXPECT_EQ(Files::ReadWhole(dir / names[0]), std::string(text));  // kept as it was
     // The game carries on and writes a sound file beside it.
     prefs.SetInt("a", 1);
+    prefs.Commit();
     EXPECT_EQ(FilePreferences(file, clock).GetInt("a"), 1);
   }
 }
@@ -103,13 +116,17 @@ TEST(Preferences, AFailedWriteIsReportedAndRetriedByFlush) {
   ASSERT_TRUE(Files::EnsureDirectory(folder));
   FilePreferences prefs(folder / "preferences.json", clock);
   ASSERT_TRUE(Files::Remove(folder));
-  prefs.SetInt("Level", 4);  // the folder is gone: logged, kept in memory
+  prefs.SetInt("Level", 4);
+  prefs.Commit();  // the folder is gone: logged once, kept in memory
   EXPECT_EQ(prefs.GetInt("Level"), 4);
-  const engine::FileResult failed = prefs.Flush();
+  prefs.Commit();  // the frames after do not log the same failure again
+  EXPECT_EQ(prefs.Writes(), 1u);
+  const engine::FileResult failed = prefs.Flush();  // asked for: tried again
   EXPECT_FALSE(failed);
   EXPECT_NE(failed.message.find("preferences.json"), std::string::npos);
   ASSERT_TRUE(Files::EnsureDirectory(folder));
   EXPECT_TRUE(prefs.Flush());
+  EXPECT_EQ(prefs.Writes(), 3u);
   EXPECT_EQ(FilePreferences(folder / "preferences.json", clock).GetInt("Level"), 4);
 }
 

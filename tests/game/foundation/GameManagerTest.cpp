@@ -55,8 +55,10 @@ class Boot : public ::testing::Test {
     return host->Manager();
   }
   /// Keeps the preferences for the next launch (they live outside the scene).
+  // As the programs quit: the pause saves, and they wait for the disk before they report.
   void Quit() {
     host->GetScene().SendApplicationPause(true);
+    EXPECT_EQ(host->UnsavedProgress(), "");
     for (const auto& [key, value] : prefs->Values())
       if (const int* number = std::get_if<int>(&value)) savedPreferences.SetInt(key, *number);
   }

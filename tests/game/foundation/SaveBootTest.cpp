@@ -10,12 +10,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/Component.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/serialization/Serializer.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/SaveData.h"
 #include "game/foundation/SaveManagerCore.h"
+#include "game/units/ResourceData.h"
+#include "game/ui/SettingsManager.h"
 #include "game/world/LevelManager.h"
 #include "game/world/World.h"
 #include "game/world/WorldData.h"
@@ -185,3 +191,90 @@ TEST_F(SaveBoot, ABootRemovesTheTemporaryFilesKilledSavesLeftInItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+// In one frame's update: many keys set, as the managers do on a busy frame, and the sound switched
+// off, as the settings panel's button does.
+struct BusyFrame : engine::Component {
+  engine::Preferences* preferences = nullptr;
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    for (int i = 0; i < 40; ++i) preferences->SetInt("Busy_" + std::to_string(i % 8), i);
+    SettingsManager::SetCanSound(false);
+  }
+};
+}  // namespace
+
+TEST_F(SaveBoot, PreferencesAreWrittenOnceAFrameAndASettingBeforeItsFrameEnds) {
+  auto host = Boot(folder.Path());
+  ASSERT_TRUE(host);
+  auto* prefs = dynamic_cast<engine::FilePreferences*>(&host->Prefs());
+  ASSERT_NE(prefs, nullptr);
+  // The boot and its first frames set a handful of keys: one write for them all.
+  EXPECT_EQ(prefs->Writes(), 1u);
+  const fs::path file = folder.Path() / engine::FilePreferences::kFileName;
+  EXPECT_TRUE(SettingsManager::CanSound());
+
+  auto& busy = host->GetScene().CreateObject("Busy").AddComponent<BusyFrame>();
+  busy.preferences = prefs;
+  host->GetScene().Frame(1.0f / 60.0f);
+  EXPECT_EQ(prefs->Writes(), 2u);
+  EXPECT_FALSE(SettingsManager::CanSound());  // seen by the game at once
+  const engine::ManualClock clock;
+  engine::FilePreferences onDisk(file, clock);  // what a crash right after the frame leaves
+  EXPECT_EQ(onDisk.GetInt("Busy_7"), 39);
+  EXPECT_EQ(onDisk.GetInt("Settings_canSound", 1), 0);
+
+  for (int i = 0; i < 10; ++i) host->GetScene().Frame(1.0f / 60.0f);
+  EXPECT_EQ(prefs->Writes(), 2u) << "a frame that changes nothing writes nothing";
+  EXPECT_TRUE(host->UnsavedProgress().empty());
+  EXPECT_FALSE(logs.Contains("error: ")) << logs.Text();
+}
+
+TEST_F(SaveBoot, ABigWorldSavedWhileTheGamePlaysOnIsOnDiskAtQuitAndLoadsBackEqual) {
+  auto host = Boot(folder.Path(), 2);
+  ASSERT_TRUE(host);
+  SaveManagerCore& saves = host->Saves();
+  ASSERT_TRUE(saves.WorldSaveData && saves.WorldSaveData->worldData);
+  auto& units = saves.WorldSaveData->worldData->unitDatas;
+  const std::size_t authored = units.size();
+  for (int i = 0; i < 3000; ++i) {
+    auto node = std::make_shared<ResourceData>(static_cast<ResourceType>(i % 20), true, 10 + i % 7, false);
+    node->position = {static_cast<float>(i % 61) * 1.37f, 0.0f, static_cast<float>(i / 61) * 2.11f};
+    units.push_back(node);
+  }
+  const fs::path file = saves.WorldSavePath(saves.WorldSaveData->saveID);
+  saves.SaveWorld();
+  const std::string first = engine::serialization::Write(*saves.WorldSaveData);
+  units.resize(units.size() - 1000);  // the game plays on and saves again while the first may be on its way
+  saves.SaveWorld();
+  const std::string second = engine::serialization::Write(*saves.WorldSaveData);
+  host->GetScene().Frame(1.0f / 60.0f);
+  // Quitting as the programs do: whatever is still being written is finished first.
+  EXPECT_TRUE(host->UnsavedProgress().empty()) << logs.Text();
+  EXPECT_EQ(saves.WritesInFlight(), 0u);
+  EXPECT_EQ(Files::ReadWhole(file), second);
+  EXPECT_EQ(Files::ReadWhole(SaveManagerBase::BackupPath(file)), first) << "the save before is the backup";
+  Leave(host);
+
+  host = Boot(folder.Path(), 2);
+  ASSERT_TRUE(host);
+  host->Saves().LoadWorld(1);
+  ASSERT_TRUE(host->Saves().WorldSaveData);
+  EXPECT_EQ(host->Saves().WorldSaveData->worldData->unitDatas.size(), authored + 2000);
+  EXPECT_TRUE(Aside().empty()) << logs.Text();
+}
+
+TEST_F(SaveBoot, ASaveStillBeingWrittenWhenTheHostGoesIsFinished) {
+  auto host = Boot(folder.Path(), 2);
+  ASSERT_TRUE(host);
+  auto& units = host->Saves().WorldSaveData->worldData->unitDatas;
+  for (int i = 0; i < 3000; ++i) units.push_back(std::make_shared<ResourceData>(ResourceType::Resource1, true, 3, false));
+  const fs::path file = host->Saves().WorldSavePath(host->Saves().WorldSaveData->saveID);
+  host->Saves().SaveWorld();
+  const std::string saved = engine::serialization::Write(*host->Saves().WorldSaveData);
+  host.reset();  // no report asked for: the host's end still waits for the disk
+  EXPECT_EQ(Files::ReadWhole(file), saved);
+}

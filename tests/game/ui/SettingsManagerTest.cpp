@@ -48,8 +48,9 @@ class Settings : public ::testing::Test {
     SettingsManager::Configure(services);
   }
 
-  // What a fresh run (after a crash) reads from the same file.
+  // What a fresh run (after a crash) reads from the same file once the frame of the toggles ended.
   SettingsManager::Data AfterRestart() {
+    preferences_->Commit();
     preferences_ = std::make_unique<engine::FilePreferences>(file_, clock_);
     Wire();
     return SettingsManager::Current();
