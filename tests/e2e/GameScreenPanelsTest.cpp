@@ -133,6 +133,8 @@ TEST_F(GameScreenPanels, ThePlayerMutesTheMusicFromTheSettingsButtonAndItIsSaved
   ASSERT_TRUE(ExitPanel::THIS->Shown());
   Tap(ExitPanel::THIS->btnQuit->Owner());
   EXPECT_TRUE(host->GetScene().QuitRequested());
+  // The program then waits for the save's disk writes and reports, as both programs do.
+  EXPECT_EQ(host->UnsavedProgress(), "");
   const nlohmann::json saved = SavedPlayer();
   ASSERT_TRUE(saved.is_object()) << "Player.json is written";
   EXPECT_NE(saved.dump().find("\"canSound\":false"), std::string::npos) << saved.dump().substr(0, 400);
