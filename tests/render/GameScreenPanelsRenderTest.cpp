@@ -218,6 +218,7 @@ TEST_P(GameScreenPanelsRender, TheSettingsButtonItsPanelTheToastAndTheExitDialog
   // Quit saves and ends the program.
   Click(*exit->btnQuit->Owner().GetComponent<engine::RectTransform>());
   EXPECT_TRUE(host->GetScene().QuitRequested());
+  EXPECT_EQ(host->UnsavedProgress(), "") << "the program waits for the save's disk writes before it exits";
   EXPECT_TRUE(fs::exists(dir / "data" / "Save" / "Player.json"));
 }
 
