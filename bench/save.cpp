@@ -116,6 +116,22 @@ void BM_SaveWorld(benchmark::State& state) {
   state.counters["bytes"] = f.Bytes(f.manager->WorldSavePath(0));
 }
 
+// As the game saves: the text is made in the frame and the disk side runs on the save writer's
+// thread, so the time is what the frame pays (the benchmark's CPU time is the calling thread's).
+// Each write is finished outside the timing, so the disk never has a queue of saves to catch up on.
+void BM_SaveWorldInFrame(benchmark::State& state) {
+  Fixture f;
+  f.SetWorld(static_cast<int>(state.range(0)));
+  f.manager->SetBackgroundWrites(true);
+  for (auto _ : state) {
+    f.manager->SaveWorld();
+    state.PauseTiming();
+    f.manager->FinishWrites();
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = f.Bytes(f.manager->WorldSavePath(0));
+}
+
 void BM_LoadWorld(benchmark::State& state) {
   Fixture f;
   f.SetWorld(static_cast<int>(state.range(0)));
@@ -132,4 +148,5 @@ void BM_LoadWorld(benchmark::State& state) {
 BENCHMARK(BM_SavePlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWorldInFrame)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);

@@ -121,7 +121,6 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   /// `repair` brings a parsed record into range and returns a line per change.
   template <class T, class Repair>
   bool LoadRecord(const std::filesystem::path& path, std::shared_ptr<T>& out, Repair repair);
-  /// Writes `record` to `path`; the reason it could not, or "".
   /// Writes `record` to `path`; `failure` becomes the reason it could not, or "", once the write
   /// is done.
   template <class T>
