@@ -7,6 +7,8 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameDataCheck.h"
 #include "game/foundation/Particle.h"
+#include "game/foundation/Pool.h"
+#include "game/units/ResourceType.h"
 #include "game/foundation/ParticleManager.h"
 #include "game/foundation/SoundBank.h"
 #include "game/meta/MetaItemDatabaseSo.h"
@@ -15,6 +17,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The models read from the content, named by their folder for the problems found with them.
+struct ModelLibraryView {
+  const engine::ModelLibrary& models;
+  std::string file;
+};
 
 // Keeps every warning and error logged while alive as a problem (the readers below log what is
 // wrong with a file as they read it, as they do in the game); nothing of it reaches the usual sink.
@@ -40,10 +48,22 @@ class LoggedProblems {
 
 // Every recipe is read, and every model built once: a part naming an unknown model, or models
 // that include each other, only show when the mesh is built (as the first spawn of it does).
-void CheckModels(const fs::path& folder) {
-  engine::ModelLibrary models;
+void CheckModels(const fs::path& folder, engine::ModelLibrary& models) {
   models.LoadDirectory(folder.string());
   for (const std::string& key : models.Keys()) models.GetMesh(key);
+}
+
+// Every kind a table names is spawned from the pool named like it, whose template is the model of
+// that name: a kind without one would stand in the world with nothing to show and nothing to hit.
+template <class E>
+void CheckKindModels(const ModelLibraryView& view, const char* table, std::vector<std::string>& problems) {
+  for (int i = 0; i < EnumCount<E>(); ++i) {
+    const std::string_view name = EnumName(static_cast<E>(i));
+    const bool pooled = PoolFromName(name).has_value();
+    if (pooled && view.models.Find(std::string(name))) continue;
+    problems.push_back(view.file + ": " + table + "[" + std::to_string(i) + "] '" + std::string(name) + "': " +
+                       (pooled ? "no model of that name" : "no pool of that name"));
+  }
 }
 
 // The sounds and music; every sound group has a sound, since a group the game plays without one
@@ -100,7 +120,12 @@ std::vector<std::string> CheckContentFiles(const GameData* data, const fs::path&
   std::vector<std::string> problems;
   {
     LoggedProblems logged(problems);
-    CheckModels(contentDir / "models");
+    engine::ModelLibrary models;
+    CheckModels(contentDir / "models", models);
+    if (data) {
+      const ModelLibraryView view{models, (contentDir / "models").string()};
+      CheckKindModels<ResourceType>(view, "resourceDatabase", problems);
+    }
     engine::SpriteLibrary sprites;
     sprites.LoadDirectory((contentDir / "sprites").string());
     CheckSounds(contentDir / "sounds", problems);

@@ -191,6 +191,11 @@ const std::array<std::string_view, PoolCount> PoolNames = {
     "Store",
     "RetrieveOption",
     "MiniKidnapSequence",
+    "Resource21",
+    "Resource22",
+    "Resource23",
+    "Resource24",
+    "Resource25",
 };
 
 std::string_view PoolName(Pool key) {

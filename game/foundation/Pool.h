@@ -194,10 +194,17 @@ enum class Pool : int {
     Store = 184,
     RetrieveOption = 185,
     MiniKidnapSequence = 186,
+    // The kinds of node the tables name beyond the fifth age (after every numbered key, so those
+    // keep their values).
+    Resource21 = 187,
+    Resource22 = 188,
+    Resource23 = 189,
+    Resource24 = 190,
+    Resource25 = 191,
 };
 
 /// Number of `Pool` keys; entries are indexed 0 .. PoolCount - 1.
-inline constexpr int PoolCount = 187;
+inline constexpr int PoolCount = 192;
 
 /// Member names indexed by value.
 extern const std::array<std::string_view, PoolCount> PoolNames;

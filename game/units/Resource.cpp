@@ -332,14 +332,15 @@ void Resource::OnTick() {
   }
   if (IsRvUnit && !resourceData->locked) {
     if (resourceData->RvTimePassed()) {
-      // The unlocked time is over: the node breaks and comes back locked.
+      // The unlocked time is over: the node breaks and comes back locked. Nobody broke it, so
+      // it counts for no statistic, mission or gem of the hero.
       resourceData->locked = true;
       SetSideIconActive(true);
       SetVisualPanel(true);
       PunchModel(-0.2f, 0.2f);
       StopParticleSystem();
       resourceData->current = 0;
-      OnBreakAll(World::THIS ? World::THIS->player.Get() : nullptr);
+      OnBreakAll(nullptr);
       if (!InPlay()) return;
     }
     SetTimeLabel(RvTimeLeft());

@@ -12,6 +12,9 @@
 
 namespace {
 constexpr double kRvUnlockedSeconds = 40.0;
+// The shortest regrowth wait: a node of a kind below the world's weakest tool would otherwise
+// come out with a wait in the past (and a regrowth bar that divides by a negative span).
+constexpr double kMinRebornSeconds = 1.0;
 
 // Resource types and tool types run in parallel: the tool of the same rank sets the floor.
 ToolType ParallelTool(ResourceType type) { return static_cast<ToolType>(static_cast<int>(type)); }
@@ -56,7 +59,8 @@ void ResourceData::Reset() {
 }
 
 double ResourceData::RebornSecondsFor(int type, int baseSeconds, int level, int minToolOfWorld, int death) {
-  return type * 0.1 + baseSeconds + (level * 5 - 5) + (type - minToolOfWorld) * 5 + std::min(death, 10);
+  const double seconds = type * 0.1 + baseSeconds + (level * 5 - 5) + (type - minToolOfWorld) * 5 + std::min(death, 10);
+  return std::max(seconds, kMinRebornSeconds);
 }
 
 double ResourceData::RebornSeconds() const {

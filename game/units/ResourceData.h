@@ -48,7 +48,8 @@ class ResourceData : public StructureData {
   void StampReborn();
   /// Seconds of the regrowth wait for the current `death`, level and world.
   double RebornSeconds() const;
-  /// S = type × 0.1 + baseSeconds + (level × 5 − 5) + (type − minToolOfWorld) × 5 + min(death, 10).
+  /// S = type × 0.1 + baseSeconds + (level × 5 − 5) + (type − minToolOfWorld) × 5 + min(death, 10),
+  /// never less than one second.
   static double RebornSecondsFor(int type, int baseSeconds, int level, int minToolOfWorld, int death);
   /// An infinite node's unlocked time: 40 s from the world's last tick.
   void StampRvReborn();

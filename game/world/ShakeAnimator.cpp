@@ -46,6 +46,12 @@ void ShakeAnimator::Tilt(const glm::vec3& degrees, float duration, int vibrato) 
               });
 }
 
+void ShakeAnimator::SetRestRotation(const glm::quat& rotation) {
+  restRotation_ = rotation;
+  // A running tilt lays itself over the new rest at its next update; at rest the model turns now.
+  if (!tilt_.IsActive()) GetTransform().SetLocalRotation(rotation);
+}
+
 void ShakeAnimator::LiftUp(float amount, float duration) {
   SettleLift();
   restPosition_ = GetTransform().LocalPosition();

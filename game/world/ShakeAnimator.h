@@ -20,6 +20,7 @@ class ShakeAnimator final : public engine::Component, public UnitModel::ShakeAni
   void RepellShake(const glm::vec3& position) override;
   /// Hops up by `amount` and back over `duration` s.
   void LiftUp(float amount, float duration) override;
+  void SetRestRotation(const glm::quat& rotation) override;
 
   bool IsShaking() const { return tilt_.IsActive() || lift_.IsActive(); }
 

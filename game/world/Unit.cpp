@@ -271,10 +271,16 @@ void Unit::GrowUnitModel(float start, float end, float duration, engine::Ease ea
   if (UnitModel* m = Model(); m && m->scaleAnimator) m->scaleAnimator->Grow(start, end, duration, ease, delay);
 }
 void Unit::SetUnitModelRotationY(float y) {
-  if (engine::GameObject* model = UnitModelObject.Get()) model->GetTransform().SetLocalEulerAngles({0.0f, y, 0.0f});
+  SetUnitModelRotation(engine::Transform::EulerToQuat({0.0f, y, 0.0f}));
 }
 void Unit::SetUnitModelRotation(const glm::quat& rotation) {
-  if (engine::GameObject* model = UnitModelObject.Get()) model->GetTransform().SetLocalRotation(rotation);
+  engine::GameObject* model = UnitModelObject.Get();
+  if (!model) return;
+  // Through the shake, which would otherwise settle on the heading it had when the hit came.
+  if (UnitModel* m = Model(); m && m->shakeAnimator)
+    m->shakeAnimator->SetRestRotation(rotation);
+  else
+    model->GetTransform().SetLocalRotation(rotation);
 }
 void Unit::SetUnitModelScale(float s) {
   if (engine::GameObject* model = UnitModelObject.Get()) model->GetTransform().SetLocalScale(glm::vec3(s));

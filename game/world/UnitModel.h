@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -42,6 +43,9 @@ class UnitModel : public engine::Component {
     virtual void RejectShake() = 0;
     virtual void RepellShake(const glm::vec3& position) = 0;
     virtual void LiftUp(float amount, float duration) = 0;
+    /// Turns the model to `rotation` (local) as its resting heading: a shake under way keeps
+    /// swinging about it and settles there, so it never puts back an older heading.
+    virtual void SetRestRotation(const glm::quat& rotation) = 0;
   };
   // Scale animation of the model.
   class ScaleAnimator {

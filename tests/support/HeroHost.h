@@ -46,6 +46,9 @@ class HeroHost {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   TempFolder folder;
+  /// The device clock of every host booted here: it moves only when a test moves it, and a host
+  /// booted again on the same folder reads the time the last one left.
+  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
   std::unique_ptr<GameHost> host;
   ScriptedStick* stick = nullptr;
 
@@ -53,7 +56,7 @@ class HeroHost {
   bool Boot(GameHost::Options options, std::string& error) {
     options.dataDir = folder.Path();
     std::vector<std::string> errors;
-    host = GameHost::Create(options, TestServices::Make().services, std::make_shared<engine::ManualClock>(), errors);
+    host = GameHost::Create(options, TestServices::Make().services, clock, errors);
     if (!host) error = errors.empty() ? "the host did not boot" : errors.front();
     return host != nullptr;
   }

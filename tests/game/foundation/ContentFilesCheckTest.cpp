@@ -73,6 +73,9 @@ TEST(ContentFilesCheck, ATruncatedEmptyOrMiswrittenFileIsRefusedByName) {
       {"localization/zh.json", [](const std::string&) { return std::nullopt; }, "content/localization/zh.json: cannot be opened"},
       {"localization/en.json", replace("\"language\": {", "\"language\": {\"buzhidao\": 3, "),
        "content/localization/en.json: language.buzhidao: expected a text"},
+      // A kind of the tables whose model is missing would stand in the world as nothing.
+      {"models/nature.json", replace("\"Resource7\": {", "\"Resource7b\": {"),
+       "content/models: resourceDatabase[6] 'Resource7': no model of that name"},
       {"items.json", replace("\"rarity\": \"Rare\"", "\"rarity\": \"Rear\""), "content/items.json: metaItems[8].rarity: unknown name 'Rear'"},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/physics/Collider.h"
+#include "game/world/ModelAnimators.h"
+#include <glm/gtx/quaternion.hpp>
 #include "game/units/IResourceLinks.h"
 #include "tests/game/units/ResourceFixture.h"
 
@@ -31,6 +34,7 @@ TEST(ResourceDataTest, RegrowthWaitsLongerForRarerKindsLaterLevelsAndEveryUse) {
       {3, 20, 2, 3, 1, 26.3},   // 0.3 + 20 + 5 + 0 + 1
       {0, 45, 1, 0, 0, 45.0},   // the first kind of the first age waits the base time
       {5, 45, 1, 3, 25, 65.5},  // two kinds above the world's weakest tool; uses count up to ten
+      {0, 5, 1, 6, 0, 1.0},     // a kind far below the world's weakest tool waits a moment, not a negative time
   };
   for (const Case& c : cases)
     EXPECT_NEAR(ResourceData::RebornSecondsFor(c.type, c.baseSeconds, c.level, c.minTool, c.death), c.expected, 1e-9)
@@ -66,6 +70,59 @@ TEST_F(ResourceTest, NearlyEmptyNodeBreaksAtOnceTheMoreItWasUsed) {
     Resource& node = Node(c.current, 2);
     EXPECT_EQ(node.Consume(1), c.expectedTaken) << "stock " << c.current;
   }
+}
+
+TEST_F(ResourceTest, AStrongLastHitPaysOnlyWhatTheNodeHeld) {
+  Resource& node = Node(3);
+  EXPECT_TRUE(Hit(node, 12.0f)) << "the last hit breaks it";
+  LandFragments();
+  EXPECT_EQ(hero->received, 3);
+}
+
+TEST_F(ResourceTest, TheRegrowthBarNeverDividesByAnEmptyWait) {
+  struct Case {
+    const char* name;
+    double consumedAgo, rebornIn;  // seconds from the world's last tick
+    float fill;
+  };
+  const Case cases[] = {
+      {"fresh node: no wait at all", 0.0, 0.0, 1.0f},
+      {"halfway", 10.0, 10.0, 0.5f},
+      {"a wait that ended before it started", 0.0, -5.0, 1.0f},
+  };
+  Resource& node = Node();
+  for (const Case& c : cases) {
+    ResourceData& record = Record(node);
+    if (c.consumedAgo == 0.0 && c.rebornIn == 0.0) {
+      record.consumedAt = record.rebornAt = 0;
+      World::LastNowInTicks = 0;
+    } else {
+      World::LastNowInTicks = clock->NowTicks();
+      record.consumedAt = World::LastNowInTicks - engine::Clock::SecondsToTicks(c.consumedAgo);
+      record.rebornAt = World::LastNowInTicks + engine::Clock::SecondsToTicks(c.rebornIn);
+    }
+    const float fill = record.RebornTimePercent();
+    EXPECT_TRUE(std::isfinite(fill)) << c.name;
+    EXPECT_NEAR(fill, c.fill, 1e-4f) << c.name;
+  }
+}
+
+TEST_F(ResourceTest, AHitShakesTheModelAboutTheNodesOwnHeading) {
+  AuthorAs(Pool::Resource1, [](engine::GameObject& root) { AttachModelParts(root); });
+  Resource& node = Node();
+  ASSERT_TRUE(FramesUntil(10, [&] { return static_cast<bool>(node.UnitModelObject); }));
+  engine::Transform& model = node.UnitModelObject.Get()->GetTransform();
+  node.SetUnitModelRotationY(40.0f);
+  const glm::quat heading = model.LocalRotation();
+  node.OnGetHitByOtherUnit(*hero, 2.0f, 2.0f, node.Position() + glm::vec3(1.0f, 0.0f, 0.0f));  // a blow from the side
+  Frames(3);
+  EXPECT_GT(glm::angle(model.LocalRotation() * glm::inverse(heading)), 0.01f) << "the blow tilts the model";
+  // Turned while it still swings (its model came back, say): the new heading is the one it settles on.
+  node.SetUnitModelRotationY(100.0f);
+  Frames(30);
+  const glm::quat expected = engine::Transform::EulerToQuat({0.0f, 100.0f, 0.0f});
+  EXPECT_LT(glm::angle(model.LocalRotation() * glm::inverse(expected)), 1e-3f) << "the shake keeps the node's heading";
+  LandFragments();
 }
 
 TEST_F(ResourceTest, UsedUpNodeHidesAndRegrowsOnTheDeviceClockWithTheShrunkStock) {
@@ -187,6 +244,8 @@ TEST_F(ResourceTest, TheFirstBrokenNodeRevealsTheBaseRoomAndPointsTheHeroToIt) {
 struct FakeAds : IResourceLinks {
   bool available = true;
   int asked = 0;
+  int heroBreaks = 0;
+  void OnHeroBrokeResource(int, int, int) override { ++heroBreaks; }
   std::function<void()> reward;
   bool ShowInfiniteResourceAd(ResourceType, std::function<void()> onReward, std::function<void()>) override {
     ++asked;
@@ -219,10 +278,17 @@ TEST_F(ResourceTest, AnInfiniteNodeUnlocksByAdGivesWithoutRunningOutThenLocksAga
   LandFragments();
   EXPECT_EQ(hero->received, 10);
 
+  const int collected = world->SavedData()->collectNum;
+  const int coins = MetaCoins();
   TickAfter(41.0);
   EXPECT_TRUE(Record(node).locked);
   EXPECT_TRUE(Record(node).ConsumedAll()) << "its time is up: it breaks and regrows locked";
   EXPECT_EQ(Record(node).death, 1);
+  // Nobody broke it: no statistic, no mission step, no gem.
+  EXPECT_EQ(world->SavedData()->collectNum, collected);
+  EXPECT_EQ(ads.heroBreaks, 0);
+  LandFragments();
+  EXPECT_EQ(MetaCoins(), coins);
 }
 
 TEST_F(ResourceTest, WithoutAVideoTheInfiniteNodeStaysLockedAndTheButtonRefills) {
