@@ -9,6 +9,7 @@
 #include "game/foundation/GameDataCheck.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/SSingleton.h"
+#include "game/units/PickableType.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +138,11 @@ TEST(GameDataLookups, CachePairsEachMemberWithThePoolOfItsName) {
   GameData::Cache(pools);
   EXPECT_EQ(pools.at(ResourceType::Resource1), Pool::Resource1);
   EXPECT_EQ(pools.at(ResourceType::ResourceRV5), Pool::ResourceRV5);
-  EXPECT_FALSE(pools.contains(ResourceType::Resource21)) << "no pool is named Resource21";
+  EXPECT_EQ(pools.at(ResourceType::Resource21), Pool::Resource21);
+  std::map<PickableType, Pool> goods;
+  GameData::Cache(goods);
+  EXPECT_EQ(goods.at(PickableType::Pickable5), Pool::Pickable5);
+  EXPECT_FALSE(goods.contains(PickableType::Pickable6)) << "no pool is named Pickable6";
 }
 
 TEST(GameDataContent, ShippedContentLoadsWholeAndItsLookupsAnswer) {
