@@ -35,6 +35,7 @@ class HarvestPlay : public ::testing::Test, protected HeroHost {
   /// Saves, closes the game, lets `seconds` of device time pass and starts it again.
   void CloseFor(double seconds) {
     host->Saves().SaveAll();
+    host->Saves().FinishWrites();  // on disk before the game closes, as the programs wait for it
     host.reset();
     clock->Advance(seconds);
     BootAge();
