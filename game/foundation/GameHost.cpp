@@ -29,6 +29,7 @@
 #include "game/ui/TextKeys.h"
 #include "game/ui/UiTemplates.h"
 #include "game/units/CharacterLinks.h"
+#include "game/units/CinematicTemplates.h"
 #include "game/units/HarvestTemplates.h"
 #include "game/units/PortalTemplates.h"
 #include "game/units/HouseData.h"
@@ -361,6 +362,7 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   RegisterHarvestTemplates(host->templates_, kUnitPrefix);
   RegisterPortalTemplates(host->templates_, kUnitPrefix, kModelPrefix);
   RegisterUiTemplates(host->templates_, kModelPrefix);
+  RegisterCinematicTemplates(host->templates_, host->models_, kModelPrefix);
   if (!contentDir.empty()) host->spriteNames_ = RegisterSpriteAssets(host->templates_, contentDir / "sprites");
   LoadingScreen::RegisterTemplate(host->templates_, kLoadingScreenKey);
   host->data_ = std::move(data);

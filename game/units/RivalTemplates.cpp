@@ -11,6 +11,7 @@
 #include "game/units/Chester.h"
 #include "game/units/Creature.h"
 #include "game/units/Enemy.h"
+#include "game/units/Gun.h"
 #include "game/units/Tool.h"
 #include "game/units/UnitSensor.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr float kEnemyBody = 0.3f;
 constexpr float kCreatureBody = 0.4f;
 constexpr float kChesterBody = 0.35f;
+constexpr float kGunBody = 0.6f;
 // An enemy fights and harvests what it touches, as the hero does; an animal notices the hero
 // from a few steps away and runs.
 constexpr float kEnemySensor = 0.9f;
@@ -60,6 +62,14 @@ void BuildCreature(engine::GameObject& root) {
   creature.unitSensor = AddSensor(root, kCreatureSensor, {UnitType::Player});
 }
 
+// The turret stands where it was put: no body of its own, only the footprint the hero bumps into.
+void BuildGun(engine::GameObject& root) {
+  engine::CircleCollider& collider = root.AddComponent<engine::CircleCollider>(kGunBody);
+  collider.SetTrigger(true);
+  Gun& gun = root.AddComponent<Gun>();
+  gun.unitCollider = collider;
+}
+
 void BuildChester(engine::GameObject& root) {
   Chester& chester = CharacterRoot<Chester>(root, kChesterBody);
   chester.unitSensor = AddSensor(root, kChesterSensor, {UnitType::Player});
@@ -74,4 +84,5 @@ void RegisterRivalTemplates(engine::TemplateRegistry& templates, const char* pre
   add(Pool::Enemy, BuildEnemy);
   add(Pool::Creature, BuildCreature);
   add(Pool::Chester, BuildChester);
+  add(Pool::Gun, BuildGun);
 }

@@ -23,8 +23,8 @@ TEST_F(SimCommandLine, BootsTheGameRunsTheFramesAndSavesWhenClosed) {
   const SimOutcome first = RunSim(DataDir() + " --frames 1200 --seed 7");
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("1200 frames"), std::string::npos) << first.output;
-  // The opening sequence is not built yet: a first launch goes on to the first age.
-  EXPECT_NE(first.output.find("level 1 ("), std::string::npos) << first.output;
+  // A first launch opens on the opening scene, which waits for the player's stick.
+  EXPECT_NE(first.output.find("opening cinematic"), std::string::npos) << first.output;
   // Closing the game is a save moment: the first-launch record is on disk.
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "Save" / "Player.json"));
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "preferences.json"));

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 struct WorldCase {
   const char* name;
-  std::optional<int> level;  // none: a first launch, which loads the first age behind its loading screen
+  std::optional<int> level;
   int frames;
 };
 
@@ -114,11 +114,12 @@ TEST_P(WorldRender, TheLitZoneIsBrighterThanTheDarkGroundAroundIt) {
                                               << shot.string();
 }
 
-// Levels load in a frame; a first launch first shows its loading screen for six seconds.
+// Levels load in a frame. (A first launch opens on the opening scene, lit all over, which
+// KidnapSceneRender draws.)
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldRender,
                          ::testing::Values(WorldCase{"Level1", 1, 120}, WorldCase{"Level2", 2, 120},
                                            WorldCase{"Level3", 3, 120}, WorldCase{"Level4", 4, 120},
-                                           WorldCase{"Level5", 5, 120}, WorldCase{"FirstLaunch", std::nullopt, 720}),
+                                           WorldCase{"Level5", 5, 120}),
                          [](const ::testing::TestParamInfo<WorldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

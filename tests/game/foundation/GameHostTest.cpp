@@ -20,6 +20,7 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/world/World.h"
+#include "game/units/KidnapSequence.h"
 #include "game/world/LevelManager.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
@@ -123,7 +124,7 @@ TEST(GameHostBrokenContent, AHouseLevelPastTheTablesStopsTheBootNamingTheFileAnd
 // A first launch as both programs boot it: the loading screen shows one saying and one bar that
 // moves from empty to full over the warm-ups' six seconds (no warm-up holds it longer), and
 // since the opening sequence has no template yet, the launch goes on to the first age.
-TEST_F(GameHostContent, AFirstLaunchFillsTheLoadingBarWithinItsStepsAndGoesOnToTheFirstAge) {
+TEST_F(GameHostContent, AFirstLaunchFillsTheLoadingBarWithinItsStepsAndOpensOnTheOpeningScene) {
   engine::HeadlessRunner runner(host->GetScene());
   runner.Run(2);
   ASSERT_NE(LoadingScreen::THIS, nullptr) << "the first launch loads behind the loading screen";
@@ -154,14 +155,15 @@ TEST_F(GameHostContent, AFirstLaunchFillsTheLoadingBarWithinItsStepsAndGoesOnToT
   EXPECT_GT(last, 0.99f);
   EXPECT_LT(runner.SecondsRun(), 6.0 + 0.5) << "the loading screen lasts the warm-ups' steps";
 
-  // The first age plays: its hero, its base room, the level's record.
+  // The opening scene plays: its hero and its sequence, no base room; it is not passed yet, so
+  // the next launch would open on it again.
   World* world = World::THIS;
   ASSERT_NE(world, nullptr);
-  EXPECT_FALSE(LevelManager::CinematicLevel);
+  EXPECT_TRUE(LevelManager::CinematicLevel);
   EXPECT_NE(world->player.Get(), nullptr);
-  EXPECT_FALSE(world->rooms.empty());
-  EXPECT_EQ(host->Saves().SaveData->level, 1);
-  EXPECT_TRUE(GameManager::IsVersionKeyComplete(GameManager::CinematicVersionKey())) << "the next launch plays on";
+  EXPECT_TRUE(world->rooms.empty());
+  EXPECT_NE(KidnapSequence::THIS, nullptr);
+  EXPECT_FALSE(GameManager::IsVersionKeyComplete(GameManager::CinematicVersionKey()));
   EXPECT_FALSE(logs.Contains("error: ")) << logs.Text();
 }
 
