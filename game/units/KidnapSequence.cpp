@@ -17,6 +17,7 @@
 #include "game/units/HeroJoystick.h"
 #include "game/units/LateFollower.h"
 #include "game/units/Player.h"
+#include "game/world/LevelManager.h"
 #include "game/world/World.h"
 
 namespace {
@@ -100,11 +101,14 @@ void KidnapSequence::ClampHero() {
   if (clamped != p) hero->SetPosition(clamped);
 }
 
-void KidnapSequence::LateUpdate() { ClampHero(); }
+void KidnapSequence::LateUpdate() {
+  // Only the opening scene has a corridor: an age loaded after it is never held by it.
+  if (LevelManager::CinematicLevel) ClampHero();
+}
 
 void KidnapSequence::Update() {
   Player* hero = Hero();
-  if (!hero) return;
+  if (!hero || !LevelManager::CinematicLevel) return;
   // Until the pan ends the stick stays closed (a respawn or a new binding may open it).
   if (!joystickOpen_) {
     hero->joystickEnabled = false;

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "game/foundation/GameManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/Gun.h"
 #include "game/units/KidnapSequence.h"
 #include "game/units/LateFollower.h"
+#include "game/units/MiniKidnapSequence.h"
+#include "game/foundation/PoolManager.h"
 #include "game/units/Player.h"
 #include "game/world/LevelManager.h"
 #include "game/world/World.h"
@@ -99,6 +102,30 @@ TEST_F(KidnapScene, TheChaseBeatsTheGunsBackAndThePortalTakesTheKidnappersOnce) 
   EXPECT_TRUE(Hero().IsAlive);
 }
 
+TEST_F(KidnapScene, AFreshFirstLaunchDrivenByTheStickPlaysTheSceneToItsEndAndArrivesInTheFirstAge) {
+  ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return Sequence().JoystickOpen(); }));
+  const Unit* portal = KidnapSequence::ExitPortal();
+  ASSERT_NE(portal, nullptr);
+  const glm::vec3 portalAt = portal->Position();
+  // Straight up the corridor, through the fight, into the portal once it has appeared.
+  ASSERT_TRUE(game.FramesUntil(90.0f, [&] {
+    if (!LevelManager::CinematicLevel) return true;
+    const glm::vec3 at = Hero().Position();
+    const float stop = Sequence().Vanished() ? portalAt.z : portalAt.z - 6.0f;
+    game.stick->Hold(at.z < stop ? glm::normalize(glm::vec2(-at.x * 0.3f, 1.0f)) : glm::vec2(0.0f, 0.0f));
+    if (at.z >= stop) game.stick->Release();
+    return false;
+  })) << "the portal's travel ends the scene\n" << logs.Text();
+  game.stick->Release();
+  ASSERT_TRUE(game.FramesUntil(10.0f, [] { return HeroHost::Hero() && HeroHost::Hero()->IsAlive; }));
+  game.Frames(3.0f);
+  EXPECT_EQ(LevelManager::CurrentLevelIndex(), 1);
+  EXPECT_FALSE(World::THIS->rooms.empty()) << "the first age with its base";
+  EXPECT_EQ(KidnapSequence::THIS == nullptr || !KidnapSequence::THIS->IsActiveAndEnabled(), true)
+      << "the scene's sequence is gone with it";
+  EXPECT_TRUE(GameManager::IsVersionKeyComplete(GameManager::CinematicVersionKey()));
+}
+
 TEST_F(KidnapScene, AHeroKilledInTheSceneComesBackInTheSceneWithoutAnError) {
   ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return Sequence().JoystickOpen(); }));
   Hero().OnTakeDamage(nullptr, 1000.0f, 1000.0f);
@@ -106,6 +133,46 @@ TEST_F(KidnapScene, AHeroKilledInTheSceneComesBackInTheSceneWithoutAnError) {
   ASSERT_TRUE(game.FramesUntil(5.0f, [&] { return Hero().IsAlive; }));
   EXPECT_TRUE(LevelManager::CinematicLevel);
   Walk(1.0f, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The arrival's replay of the leap, as an age's arrival spawns it.
+TEST(MiniKidnap, TheLeapLandsInThePortalThenTheGroupLeavesAndTheNextArrivalGetsAFreshOne) {
+  engine::ScopedLogCapture logs;
+  HeroHost game;
+  std::string error;
+  GameHost::Options options = game.Options();
+  options.level = 1;
+  ASSERT_TRUE(game.BootIntoWorld(options, error)) << error;
+  const auto spawn = [&]() -> engine::GameObject* {
+    engine::GameObject* spawned = nullptr;
+    PoolManager::SpawnAsync(Pool::MiniKidnapSequence, nullptr, [&](engine::GameObject* object) { spawned = object; });
+    EXPECT_TRUE(game.FramesUntil(2.0f, [&] { return spawned != nullptr; }));
+    return spawned;
+  };
+  engine::GameObject* first = spawn();
+  ASSERT_NE(first, nullptr);
+  auto* sequence = first->GetComponent<MiniKidnapSequence>();
+  ASSERT_NE(sequence, nullptr);
+  const engine::Handle<engine::GameObject> firstHandle = first->GetHandle();
+  const glm::vec3 portal(0.0f, 2.5f, 20.0f);
+  int landed = 0;
+  sequence->Jump(portal, 0.5f, [&] { ++landed; });
+  ASSERT_TRUE(game.FramesUntil(2.0f, [&] { return landed > 0; }));
+  EXPECT_EQ(landed, 1);
+  EXPECT_NEAR(glm::length(sequence->pivot.Get()->GetTransform().Position() - portal), 0.0f, 1e-3f);
+  // Once its burst has played it leaves, and its pool lets it go.
+  ASSERT_TRUE(game.FramesUntil(3.0f, [&] { return !firstHandle.Get() || !firstHandle->ActiveSelf(); }));
+  game.Frames(0.2f);
+  engine::GameObject* second = spawn();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(firstHandle.Get() && firstHandle.Get() == second) << "a fresh group for the next arrival";
+  EXPECT_TRUE(second->GetComponent<MiniKidnapSequence>()->pivot.Get()->ActiveSelf());
+  EXPECT_EQ(landed, 1);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
 }  // namespace
