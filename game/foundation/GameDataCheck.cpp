@@ -158,6 +158,16 @@ class Checker {
       for (std::size_t u = 0; u < units.size(); ++u)
         if (units[u]) onLand(units[u]->position, "worldShallowData.unitDatas[" + std::to_string(u) + "].position");
       onLand(level.roomData.position, "roomData.position");
+      // A room's farm or barrack opens once the house reaches its level: one past the authored
+      // levels would never open.
+      const auto& buildings = level.roomData.buildings;
+      for (std::size_t b = 0; b < buildings.size(); ++b) {
+        if (!buildings[b]) continue;
+        const int usableAt = buildings[b]->usableAt;
+        if (usableAt < 0 || usableAt > static_cast<int>(d_.levels.size()))
+          Fail(file, "roomData.buildings[" + std::to_string(b) + "].usableAt",
+               "level " + std::to_string(usableAt) + " is not authored (1 to " + std::to_string(d_.levels.size()) + ")");
+      }
       for (std::size_t r = 0; r < legacy; ++r)
         onLand(level.legacyRoomDatas[r].newPosition, "legacyRoomDatas[" + std::to_string(r) + "].newPosition");
     }

@@ -14,7 +14,8 @@ class FarmData : public BuildingData {
 
   /// The farm table row's cost.
   int Max() const override;
-  Pool ModelPoolKey() const override { return Pool::Farm1; }
+  /// The field of the farm's age (Farm1 … Farm5); the first age's field for a kind without one.
+  Pool ModelPoolKey() const override { return PoolFromName(EnumName(farmType)).value_or(Pool::Farm1); }
   /// Number of stored products.
   int Total() const { return static_cast<int>(pickables.size()); }
 

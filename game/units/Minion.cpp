@@ -56,8 +56,13 @@ void Minion::SyncUser() const {
   if (!user_ || &user_->InventoryData() != &wanted) {
     user_.emplace(wanted);
     const engine::Handle<Minion> self(const_cast<Minion*>(this));
+    // Told only that health changed: the maximum it had when last told stands for the previous.
     user_->reannounceHealth = [self] {
-      if (Minion* m = self.Get()) m->OnHealthParametersChanged(m->CurrentHealth());
+      Minion* m = self.Get();
+      if (!m) return;
+      const float previous = m->announcedMaxHealth_;
+      m->announcedMaxHealth_ = m->MaxHealth();
+      m->OnHealthParametersChanged(previous);
     };
     user_->refreshRooms = [] {
       if (World::THIS) World::THIS->OnSkillUpdateRooms();
@@ -319,6 +324,7 @@ void Minion::SetData(std::shared_ptr<UnitData> data) {
   // A record with more hit points than a worker can have (the barrack's first ten, a buff since
   // lost) is cut to the maximum, and one without any starts full.
   if (minionData && (minionData->hp <= 0.0f || minionData->hp > MaxHealth())) minionData->hp = MaxHealth();
+  announcedMaxHealth_ = MaxHealth();
   if (World::THIS) World::THIS->AnyWorker = this;
   OnGrow(0.5f, 0.75f);
 }

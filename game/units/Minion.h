@@ -130,4 +130,6 @@ class Minion : public Evolver {
   std::uint64_t targetSerial_ = 0;
   engine::SignalId targetConnection_;
   FullWaypoint fullWaypoint_;
+  /// The maximum health when the buffs last changed it.
+  float announcedMaxHealth_ = 1.0f;
 };

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "game/foundation/PoolManager.h"
+#include "game/guidance/AnalyticsManager.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/guidance/OnboardingManager.h"
 #include "game/units/Barrack.h"
@@ -23,6 +24,9 @@
 #include "game/units/ResourceData.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/SSingleton.h"
+#include "game/units/UnitSensor.h"
 #include "game/world/World.h"
 #include "support/HeroHost.h"
 
@@ -238,6 +242,193 @@ TEST_F(WorkersAndFarms, AWorldSwitchReturnsAFarmsProductsToTheirPoolOnce) {
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->Total(), 3);
   EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), 3);
+}
+
+// ---- worker stats and rules ----
+
+// Worker stats from the shared inventory's buffs: {Damage, AttackRate, Health, VisionRange, Speed,
+// Capacity}.
+struct WorkerStatsCase {
+  const char* name;
+  std::vector<float> buffs;
+  int capacity, health;
+  float damage, hitRate, speed, vision;
+};
+
+TEST_F(WorkersAndFarms, WorkerStatsFollowTheSharedWorkerInventory) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  SavedMetaInventoryData& inventory = *host->Saves().SaveData->workerMetaInventoryData;
+  const std::vector<WorkerStatsCase> cases{
+      {"NoItems", {0, 0, 0, 0, 0, 0}, 5, 1, 0.25f, 1.0f, 85.0f, 1.0f},
+      {"CapacityBuffOfTwoAndAHalf", {0, 0, 0, 0, 0, 2.5f}, 7, 1, 0.25f, 1.0f, 85.0f, 1.0f},
+      {"Everything", {0.5f, 2, 2.9f, 3, 1, 1}, 6, 3, 0.75f, 1.2f, 90.0f, 2.5f},
+  };
+  for (const WorkerStatsCase& c : cases) {
+    inventory.FinalBuffedValues = c.buffs;
+    EXPECT_EQ(worker->CumulativeCapacity(), c.capacity) << c.name;
+    EXPECT_EQ(worker->FillMax(), c.capacity) << c.name;
+    EXPECT_FLOAT_EQ(worker->MaxHealth(), static_cast<float>(c.health)) << c.name;
+    EXPECT_FLOAT_EQ(worker->FinalDamage(), c.damage) << c.name;
+    EXPECT_FLOAT_EQ(worker->FinalHitRate(), c.hitRate) << c.name;
+    EXPECT_FLOAT_EQ(worker->FinalSpeed(), c.speed) << c.name;
+    EXPECT_FLOAT_EQ(worker->FinalVision(), c.vision) << c.name;
+    EXPECT_EQ(worker->User().GetLevel(), static_cast<int>(worker->GetToolType()) + 1) << c.name;
+  }
+}
+
+TEST(WorkerToolType, IsTheHerosBestToolLessFourWithinTheToolTable) {
+  GameData data;
+  data.toolDatabase.datas.resize(31);
+  GameData* published = SSingleton<GameData>::THIS;
+  SSingleton<GameData>::THIS = &data;
+  const std::vector<std::pair<int, int>> cases{{0, 0}, {3, 0}, {4, 0}, {5, 1}, {9, 5}, {24, 20}, {30, 26}, {99, 30}, {-7, 0}};
+  for (const auto& [hero, worker] : cases)
+    EXPECT_EQ(static_cast<int>(Minion::ToolTypeForHero(static_cast<ToolType>(hero))), worker) << "hero tool " << hero;
+  SSingleton<GameData>::THIS = published;
+}
+
+TEST_F(WorkersAndFarms, AnEmptyWorkerIgnoresTheHeroAndALoadedOneUnloadsInChunksOfTwoPercent) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  // Fifty to carry: chunks of one (2 % of 50), as the transaction sends them.
+  host->Saves().SaveData->workerMetaInventoryData->FinalBuffedValues = {0, 0, 0, 0, 0, 45};
+  ASSERT_EQ(worker->CumulativeCapacity(), 50);
+  // Made beside the hero that filled its barrack, the empty worker leaves it standing.
+  ASSERT_TRUE(worker->ShouldSkipInteraction(hero)) << "with nothing to hand over, the hero is not its business";
+  Frames(1.5f);
+  EXPECT_NE(worker->CurrentInteractedUnit.Get(), hero);
+  ASSERT_TRUE(FramesUntil(90.0f, [&] {
+    const Unit* target = worker->CurrentInteractedUnit.Get();
+    return target && target->GetUnitType() == UnitType::Resource;
+  }));
+  // Loaded, it takes the hero on as soon as the hero comes by.
+  worker->OnTransactionUI(40 - worker->CurrentAmount());
+  EXPECT_FALSE(worker->ShouldSkipInteraction(hero));
+  ASSERT_TRUE(WalkUntil(worker->Position(), [&] { return worker->CurrentInteractedUnit.Get() == hero; }, 30.0f));
+  std::vector<int> loads{worker->CurrentAmount()};
+  ASSERT_TRUE(FramesUntil(30.0f, [&] {
+    if (worker->CurrentAmount() != loads.back()) loads.push_back(worker->CurrentAmount());
+    return worker->IsCapacityEmpty();
+  })) << "the loaded worker unloads into the hero";
+  for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_EQ(loads[i - 1] - loads[i], 1) << "chunk " << i;
+}
+
+TEST_F(WorkersAndFarms, ReachingCapacityDispatchesOnce) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
+  ASSERT_TRUE(FramesUntil(90.0f, [&] {
+    const Unit* target = worker->CurrentInteractedUnit.Get();
+    return target && target->GetUnitType() == UnitType::Resource;
+  }));
+  UnitSensor* sensor = worker->unitSensor.Get();
+  ASSERT_NE(sensor, nullptr);
+  ASSERT_EQ(sensor->units.size(), 1u) << "only its node is in reach";
+  int reads = 0;
+  const engine::SignalId counting = sensor->onUnitSensorRead.Connect([&] { ++reads; });
+  worker->OnTransactionUI(worker->EmptyCapacity());
+  sensor->onUnitSensorRead.Disconnect(counting);
+  EXPECT_TRUE(worker->IsCapacityFull());
+  EXPECT_EQ(worker->CurrentInteractedUnit.Get(), nullptr) << "full, it lets go of the node";
+  EXPECT_EQ(reads, 1) << "its sensor chooses again once";
+}
+
+TEST_F(WorkersAndFarms, AWorkersFollowingOfItsTargetEndsWithEitherOfThem) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
+  Frames(1.5f);
+  Unit* node = worker->currentTarget.Get();
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->GetUnitType(), UnitType::Resource);
+  ASSERT_EQ(node->Dispatched.Count(), 1u);
+  // The worker leaves the world: the node it followed no longer calls it.
+  const engine::Handle<Unit> gone(worker);
+  worker->OnRemoveFromUnits();
+  EXPECT_EQ(node->Dispatched.Count(), 0u);
+  node->OnDispatchInvoke();  // a break now reaches nobody
+  // And a worker whose node leaves the world finds another, without a call from its old record.
+  barrack->SpawnCurrentCharacter(0.0f);
+  Minion* again = Worker();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(FramesUntil(3.0f, [&] { return again->currentTarget.Get() && again->currentTarget->GetUnitType() == UnitType::Resource; }));
+  Unit* followed = again->currentTarget.Get();
+  followed->OnRemoveFromUnits();
+  EXPECT_EQ(followed->Dispatched.Count(), 0u) << "a despawned unit keeps no followers for its next life";
+  Frames(2.5f);
+  EXPECT_NE(again->currentTarget.Get(), followed);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+// ---- farms ----
+
+TEST_F(WorkersAndFarms, FarmProductionAccumulatesInSinglePrecision) {
+  farm->AutoComplete();
+  ASSERT_TRUE(farm->IsComplete());
+  SavedMetaInventoryData& inventory = *host->Saves().SaveData->farmMetaInventoryData;
+  // Speed buff → the tick of the first product: 0.05 per point per tick, summed in float.
+  const std::vector<std::pair<float, int>> cases{{0.0f, 20}, {1.0f, 10}, {2.0f, 7}, {3.0f, 5}, {1.6f, 10}};
+  for (const auto& [buff, expected] : cases) {
+    inventory.FinalBuffedValues = {0, 0, 0, 0, buff, 0};
+    farm->farmData->production = 0.0f;
+    const int before = farm->Total();
+    int ticks = 0;
+    while (farm->Total() == before && ticks < 100) {
+      farm->OnTick();
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, expected) << "speed " << farm->ProductionSpeed();
+    while (farm->Total() > 0) farm->OnPick();
+  }
+}
+
+TEST_F(WorkersAndFarms, AFullFarmStopsAndResumesFromItsSavedProductionOnceAProductIsTaken) {
+  farm->AutoComplete();
+  for (int tick = 0; tick < 80; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 4);
+  EXPECT_TRUE(farm->FullWaypointShown());
+  farm->farmData->production = 0.35f;  // what a save written between products holds
+  for (int tick = 0; tick < 30; ++tick) farm->OnTick();
+  EXPECT_EQ(farm->Total(), 4) << "no fifth product";
+  EXPECT_FLOAT_EQ(farm->farmData->production, 0.35f) << "and production holds";
+  farm->OnPick();
+  EXPECT_FALSE(farm->FullWaypointShown());
+  farm->OnTick();
+  EXPECT_FLOAT_EQ(farm->farmData->production, 0.4f) << "it goes on from where it stood";
+  for (int tick = 0; tick < 12; ++tick) farm->OnTick();
+  EXPECT_EQ(farm->Total(), 4);
+}
+
+// ---- the house ----
+
+TEST_F(WorkersAndFarms, TheHouseAtItsLastToolUnlocksNothingAndReportsNothing) {
+  auto* house = dynamic_cast<House*>(World::THIS->House.Get());
+  ASSERT_NE(house, nullptr);
+  const ToolType last = House::MaxToolOfWorld();
+  ASSERT_EQ(House::MaxToolTypeUnlocked(), last);
+  AnalyticsManager* analytics = AnalyticsManager::THIS;
+  ASSERT_NE(analytics, nullptr);
+  const std::size_t queued = analytics->SavedData() ? analytics->SavedData()->records.size() : 0;
+  EXPECT_FALSE(House::UnlockNextTool());
+  EXPECT_EQ(House::MaxToolTypeUnlocked(), last);
+  EXPECT_EQ(analytics->SavedData() ? analytics->SavedData()->records.size() : 0, queued);
+  // One below: the next tool unlocks and is reported.
+  House::UnlockTool(static_cast<ToolType>(static_cast<int>(last) - 1));
+  EXPECT_TRUE(House::UnlockNextTool());
+  EXPECT_EQ(House::MaxToolTypeUnlocked(), last);
+  ASSERT_NE(analytics->SavedData(), nullptr);
+  EXPECT_EQ(analytics->SavedData()->records.size(), queued + 1);
+
+  // A house with no room of this age has nothing to fill: no division by zero.
+  const auto rooms = house->rooms;
+  house->rooms.clear();
+  EXPECT_EQ(house->TotalPercent(), 0.0f);
+  EXPECT_FALSE(house->IsTotalComplete());
+  house->rooms = rooms;
+  EXPECT_GE(house->TotalPercent(), 0.0f);
+  EXPECT_EQ(house->GetDeployableRoom(), nullptr) << "the room is complete";
+  EXPECT_EQ(house->GetDeployableBuilding(), farm) << "so its farm comes first";
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
       {"levels/SaberLevel.json", "/worldShallowData/houseLevel", 0,
        "content/levels/SaberLevel.json: worldShallowData.houseLevel: level 0 is outside 1 to 10"},
       {"levels/Level2.json", "/roomData/subCurrent", -3, "content/levels/Level2.json: roomData.subCurrent: -3 is below 0"},
+      // A room's farm or barrack opens at an authored level.
+      {"levels/Level2.json", "/roomData/buildings/1/usableAt", 12,
+       "content/levels/Level2.json: roomData.buildings[1].usableAt: level 12 is not authored (1 to 10)"},
       {"save/DefaultSaveData.json", "/playerData/key", -1, "content/save/DefaultSaveData.json: playerData.key: -1 is below 0"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,89 @@
+// The first age's automation in the window: once the age's tools are unlocked, the base room's
+// farm and barrack stand in it; built, the barrack's worker is drawn walking to a node with its
+// pickaxe and the farm's goods are drawn stacked beside its field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/desktop/PngWriter.h"
+#include "game/guidance/OnboardingManager.h"
+#include "game/units/Barrack.h"
+#include "game/units/Farm.h"
+#include "game/units/House.h"
+#include "game/units/Minion.h"
+#include "game/units/PlayerData.h"
+#include "game/world/Room.h"
+#include "support/TempFolder.h"
+#include "support/WindowGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// Pixels within `radius` of `centre` that differ between two frames of the same view.
+int ChangedAround(const engine::Bitmap& a, const engine::Bitmap& b, glm::vec2 centre, float radius) {
+  int count = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      if (glm::length(glm::vec2(x, y) - centre) > radius) continue;
+      const glm::ivec4 d = glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y));
+      if (std::abs(d.r) + std::abs(d.g) + std::abs(d.b) > 30) ++count;
+    }
+  return count;
+}
+
+TEST(WorkersRender, TheWorkerAndTheFarmsGoodsAreDrawn) {
+  TempFolder folder;
+  WindowGame game;
+  std::string why;
+  ASSERT_TRUE(game.Boot(folder.Path(), 1, why)) << why;
+  ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return game.Hero() && game.Hero()->IsAlive && !World::THIS->rooms.empty(); }));
+  for (auto&& state : OnboardingManager::THIS->SavedData->states) state = false;
+  House::UnlockTool(House::MaxToolOfWorld());
+  PlayerData* record = game.Hero()->PublicData();
+  record->toolType = record->maxTool = House::MaxToolOfWorld();
+  auto* base = dynamic_cast<Room*>(World::THIS->rooms.front());
+  ASSERT_NE(base, nullptr);
+  base->SpawnSubBuildings(false);
+  World::THIS->OnAutoCompleteFarmAndBarrack();
+  Farm* farm = nullptr;
+  for (const auto& handle : base->buildings)
+    if (auto* f = dynamic_cast<Farm*>(handle.Get())) farm = f;
+  ASSERT_NE(farm, nullptr);
+  for (int tick = 0; tick < 60; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 3);
+  auto* worker = dynamic_cast<Minion*>(World::THIS->AnyWorker.Get());
+  ASSERT_NE(worker, nullptr);
+  // The room's buildings all done, the camera shows the room and comes back to the hero.
+  // It walks out of its barrack toward a node.
+  game.FramesUntil(30.0f, [&] {
+    return worker->UnitModelObject.Get() != nullptr && FlatDistance(worker->Position(), worker->FindBelongingBarrack()->Position()) > 3.0f;
+  });
+  ASSERT_TRUE(worker->UnitModelObject.Get()) << "the worker is on screen with its model: visible " << worker->IsVisibleByCullSystem() << " loading " << worker->IsModelLoading() << " key " << PoolName(worker->LastPoolKey()) << " at " << worker->Position().x << "," << worker->Position().z;
+
+  engine::Bitmap shown;
+  ASSERT_TRUE(game.Shot(shown));
+  const fs::path png = fs::path(AGEFORGE_BINARY_DIR) / "render" / "workers.png";
+  fs::create_directories(png.parent_path());
+  std::string error;
+  EXPECT_TRUE(engine::WritePng(png.string(), shown, error)) << error;
+
+  // The same view without the worker and the goods: what they covered changes.
+  const glm::vec2 workerAt = game.ImagePoint(worker->Position() + glm::vec3(0.0f, 0.8f, 0.0f));
+  const glm::vec2 stackAt = game.ImagePoint(farm->pickableParent->GetTransform().Position() + glm::vec3(0.0f, 0.3f, 0.0f));
+  worker->UnitModelObject->SetActive(false);
+  for (const auto& product : farm->Products())
+    if (Unit* unit = product.Get()) unit->Owner().SetActive(false);
+  game.Draw();
+  engine::Bitmap hidden;
+  ASSERT_TRUE(game.Shot(hidden));
+  EXPECT_GE(ChangedAround(shown, hidden, workerAt, 30.0f), 60) << "the worker is drawn at " << workerAt.x << ", "
+                                                               << workerAt.y << "; see " << png.string();
+  EXPECT_GE(ChangedAround(shown, hidden, stackAt, 30.0f), 40) << "the farm's goods are drawn at " << stackAt.x << ", "
+                                                              << stackAt.y << "; see " << png.string();
+}
+
+}  // namespace
