@@ -62,6 +62,7 @@ bool Farm::CanSpawnYield() const { return Total() < ProductionLimit(); }
 void Farm::OnTick() {
   Building::OnTick();
   if (!farmData || !IsComplete()) return;
+  Prune();
   if (!CanSpawnYield()) {
     UpdateFarmLabel(true);
     return;
@@ -95,18 +96,50 @@ void Farm::SpawnPickables() {
   PlacePickables(true);
 }
 
+Unit* Farm::Stored::Held() const {
+  Unit* product = unit.Get();
+  return product && product->InPlay() && product->SavedData().get() == record ? product : nullptr;
+}
+
+std::vector<engine::Handle<Unit>> Farm::Products() const {
+  std::vector<engine::Handle<Unit>> products;
+  for (const Stored& stored : pickables_) products.push_back(stored.unit);
+  return products;
+}
+
 void Farm::SpawnPickable(std::shared_ptr<PickableData> data) {
   World* world = World::THIS;
   if (!world || !data) return;
+  const PickableData* record = data.get();
   Unit* product = world->SpawnUnit(std::move(data));
-  if (!product) {
-    // The stack keeps one entry per record, so picking stays in step with the saved list.
-    pickables_.emplace_back();
-    return;
-  }
+  // The stack keeps one entry per record (one that spawned nothing too), so it stays in step with
+  // the saved list.
+  pickables_.push_back({product ? engine::Handle<Unit>(product) : engine::Handle<Unit>(), record});
+  if (!product) return;
   if (engine::GameObject* parent = pickableParent.Get()) product->GetTransform().SetParent(&parent->GetTransform(), true);
   if (auto* item = dynamic_cast<IPickable*>(product)) item->SetPickable(false);
-  pickables_.emplace_back(product);
+}
+
+void Farm::RemoveRecord(const PickableData* record) {
+  if (!farmData) return;
+  auto& records = farmData->pickables;
+  auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.get() == record; });
+  if (it != records.end()) records.erase(it);
+}
+
+void Farm::Prune() {
+  const std::size_t before = pickables_.size();
+  std::erase_if(pickables_, [&](const Stored& stored) {
+    // A record that never spawned a unit stays: it is still the farm's to hand over at a later load.
+    if (stored.unit.IsNull() || stored.Held()) return false;
+    RemoveRecord(stored.record);
+    return true;
+  });
+  if (pickables_.size() == before) return;
+  PlacePickables(false);
+  UpdateFarmLabel(false);
+  DespawnFullWaypoint();
+  CheckWarning();
 }
 
 void Farm::PlacePickables(bool immediate) {
@@ -114,7 +147,7 @@ void Farm::PlacePickables(bool immediate) {
   engine::TweenManager& tweens = GetScene().Tweens();
   for (int i = 0; i < count; ++i) {
     // Counted from the top of the stack: the newest is 0.
-    Unit* product = pickables_[static_cast<std::size_t>(count - 1 - i)].Get();
+    Unit* product = pickables_[static_cast<std::size_t>(count - 1 - i)].Held();
     if (!product) continue;
     engine::Transform& t = product->GetTransform();
     tweens.Kill(&t);
@@ -202,15 +235,12 @@ engine::Routine Farm::AutoPickLoop(engine::Handle<Unit> unit, float period) {
 }
 
 bool Farm::TryPick(Unit& unit) {
+  Prune();
   if (pickables_.empty()) return false;
   auto* character = dynamic_cast<Character*>(&unit);
   if (!character) return false;
-  Unit* product = pickables_.back().Get();
-  if (!product || !product->InPlay()) {
-    // A product that left by other means is only taken off the stack.
-    OnPick();
-    return false;
-  }
+  Unit* product = pickables_.back().Held();
+  if (!product) return false;
   bool picked = false;
   character->OnReceiveEvent_OnPick(*product, false, picked);
   if (!picked) return false;
@@ -221,8 +251,8 @@ bool Farm::TryPick(Unit& unit) {
 
 void Farm::OnPick() {
   if (pickables_.empty()) return;
+  RemoveRecord(pickables_.back().record);
   pickables_.pop_back();
-  if (farmData && !farmData->pickables.empty()) farmData->pickables.pop_back();
   PlacePickables(false);
   UpdateFarmLabel(false);
   DespawnFullWaypoint();
@@ -330,16 +360,10 @@ void Farm::OnInteractionEndByOtherUnit(Unit& unit) {
 void Farm::DespawnProducts() {
   // Each product once: one still in play with the record this farm gave it. One already back in
   // its pool (the world's teardown reached it first) or handed out again is left alone.
-  std::vector<engine::Handle<Unit>> products = std::move(pickables_);
+  std::vector<Stored> products = std::move(pickables_);
   pickables_.clear();
-  for (const auto& handle : products) {
-    Unit* product = handle.Get();
-    if (!product || !product->InPlay()) continue;
-    const auto* record = product->DataAs<PickableData>();
-    const bool ours = farmData && std::any_of(farmData->pickables.begin(), farmData->pickables.end(),
-                                              [&](const auto& r) { return r.get() == record; });
-    if (ours) product->OnRemoveFromUnits();
-  }
+  for (const Stored& stored : products)
+    if (Unit* product = stored.Held()) product->OnRemoveFromUnits();
 }
 
 void Farm::OnDespawn() {

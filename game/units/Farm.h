@@ -42,7 +42,7 @@ class Farm : public Building {
   bool CanSpawnYield() const;
   int Total() const { return farmData ? farmData->Total() : 0; }
   /// The spawned products, last produced on top (handles: a product that left reads as none).
-  const std::vector<engine::Handle<Unit>>& Products() const { return pickables_; }
+  std::vector<engine::Handle<Unit>> Products() const;
 
   // ---- production and picking ----
   /// One world tick: production grows while below the limit, and a product comes when it reaches 1.
@@ -92,10 +92,20 @@ class Farm : public Building {
  private:
   engine::Routine AutoPickLoop(engine::Handle<Unit> unit, float period);
   void DespawnProducts();
+  void RemoveRecord(const PickableData* record);
 
   mutable std::optional<FarmUser> user_;
   mutable SavedMetaInventoryData unbound_;
-  std::vector<engine::Handle<Unit>> pickables_;
+  // A spawned product and the record it was bound to: a unit that left, or was handed out again
+  // for another record, no longer holds it.
+  struct Stored {
+    engine::Handle<Unit> unit;
+    const PickableData* record = nullptr;
+    Unit* Held() const;
+  };
+  /// Products taken by other means (picked by touch, despawned) leave the stack and the record.
+  void Prune();
+  std::vector<Stored> pickables_;
   engine::RoutineId autoPick_;
   FullWaypoint fullWaypoint_;
 };

@@ -144,6 +144,7 @@ engine::Routine Minion::PatrolLoop(std::uint64_t generation) {
   SearchTarget();
   co_await engine::Seconds{1.0f};
   for (;;) {
+    if (!IsAlive) co_return;
     Dispatch();
     // A choice made by the dispatch (a node or the hero taken on) halted or restarted the patrol:
     // this routine is no longer the worker's, though it is still on the stack.
@@ -337,6 +338,15 @@ void Minion::OnBirth() {
   Evolver::OnBirth();
   StartRigidbody();
   Patrol();
+}
+
+void Minion::OnDeath(Unit* killedBy) {
+  const engine::Handle<Minion> self(this);
+  Evolver::OnDeath(killedBy);
+  if (!self.Get()) return;
+  StopPatrolling();
+  DisjointDispatch();
+  StopRigidbody();
 }
 
 void Minion::OnDespawn() {

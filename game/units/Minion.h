@@ -103,6 +103,8 @@ class Minion : public Evolver {
   void OnCapacityReached() override;
   void OnCapacityFull() override;
   void OnBirth() override;
+  /// A fallen worker stops deciding and walking (it comes back from its barrack at the next load).
+  void OnDeath(Unit* killedBy) override;
   void OnDespawn() override;
   void SetData(std::shared_ptr<UnitData> data) override;
   void OnSpawnModelFinished(bool naturalSpawn) override;

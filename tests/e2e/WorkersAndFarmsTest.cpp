@@ -92,6 +92,14 @@ class WorkersAndFarms : public ::testing::Test, protected HeroHost {
   /// Gives the hero `amount` more than it can carry now (a rewarded grant is never cut).
   void Load(int amount) { hero->OnTransactionRV(amount); }
 
+  /// Products that the hero can take (the harvest's own pickables come with their part).
+  void UseHandedProducts() {
+    const std::string key = "Test/HandedProduct";
+    host->Templates().RegisterTemplate(key, "Pickable", [](engine::GameObject& root) { root.AddComponent<HandedProduct>(); });
+    PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::Pickable)].prefab.assetReference = key;
+    HandedProduct::pickableFlagsCleared = 0;
+  }
+
   Minion* Worker() const { return dynamic_cast<Minion*>(World::THIS->AnyWorker.Get()); }
 
   /// Fills the barrack through the hero and returns its worker.
@@ -192,11 +200,7 @@ TEST_F(WorkersAndFarms, AWorkerAtANodeThatBreaksSearchesAgainAtOnce) {
 }
 
 TEST_F(WorkersAndFarms, AFinishedFarmStacksGoodsOnTheTickAndHandsThemToTheHero) {
-  // Products that the hero can take (the harvest's own pickables come with their part).
-  const std::string key = "Test/HandedProduct";
-  host->Templates().RegisterTemplate(key, "Pickable", [](engine::GameObject& root) { root.AddComponent<HandedProduct>(); });
-  PoolManager::THIS->poolDatas[static_cast<std::size_t>(Pool::Pickable)].prefab.assetReference = key;
-  HandedProduct::pickableFlagsCleared = 0;
+  UseHandedProducts();
 
   Load(farm->TotalMax());
   ASSERT_TRUE(WalkTo(*farm));
@@ -242,6 +246,24 @@ TEST_F(WorkersAndFarms, AWorldSwitchReturnsAFarmsProductsToTheirPoolOnce) {
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->Total(), 3);
   EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), 3);
+}
+
+TEST_F(WorkersAndFarms, AWorkerComesBackFromItsBarrackAtEveryLoadWithWhatItCarried) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  worker->OnTransactionUI(3);
+  LevelManager::LoadCurrentWorld(true, false);
+  ASSERT_TRUE(FramesUntil(2.0f, [&] { return Worker() != nullptr; })) << logs.Text();
+  Minion* again = Worker();
+  Barrack* home = dynamic_cast<Barrack*>(again->FindBelongingBarrack());
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->IsComplete());
+  EXPECT_EQ(home->barrackData->deploy, 1) << "no second worker";
+  EXPECT_EQ(again->CurrentAmount(), 3);
+  int workers = 0;
+  for (Unit* unit : World::THIS->Units) workers += dynamic_cast<Minion*>(unit) ? 1 : 0;
+  EXPECT_EQ(workers, 1);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
 // ---- worker stats and rules ----
@@ -398,6 +420,30 @@ TEST_F(WorkersAndFarms, AFullFarmStopsAndResumesFromItsSavedProductionOnceAProdu
   EXPECT_FLOAT_EQ(farm->farmData->production, 0.4f) << "it goes on from where it stood";
   for (int tick = 0; tick < 12; ++tick) farm->OnTick();
   EXPECT_EQ(farm->Total(), 4);
+}
+
+TEST_F(WorkersAndFarms, AProductTakenFromTheStackByOtherMeansLeavesTheFarmsRecordToo) {
+  UseHandedProducts();
+  farm->AutoComplete();
+  for (int tick = 0; tick < 60; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 3);
+  // The middle one is taken (touched, or gone with its pool): the farm keeps the other two only.
+  Unit* middle = farm->Products()[1].Get();
+  ASSERT_NE(middle, nullptr);
+  bool picked = false;
+  hero->OnReceiveEvent_OnPick(*middle, false, picked);
+  ASSERT_TRUE(picked);
+  farm->OnTick();
+  EXPECT_EQ(farm->Total(), 2);
+  EXPECT_EQ(farm->Products().size(), 2u);
+  for (const auto& product : farm->Products()) EXPECT_NE(product.Get(), nullptr);
+  // And hands those two over, one each.
+  const int before = hero->CurrentAmount();
+  EXPECT_TRUE(farm->TryPick(*hero));
+  EXPECT_TRUE(farm->TryPick(*hero));
+  EXPECT_FALSE(farm->TryPick(*hero));
+  EXPECT_EQ(hero->CurrentAmount(), before + 2 * HandedProduct::kValue);
+  EXPECT_TRUE(farm->farmData->pickables.empty());
 }
 
 // ---- the house ----
