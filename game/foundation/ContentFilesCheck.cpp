@@ -8,6 +8,7 @@
 #include "game/foundation/GameDataCheck.h"
 #include "game/foundation/Particle.h"
 #include "game/foundation/Pool.h"
+#include "game/units/EffigyType.h"
 #include "game/units/ResourceType.h"
 #include "game/foundation/ParticleManager.h"
 #include "game/foundation/SoundBank.h"
@@ -125,6 +126,7 @@ std::vector<std::string> CheckContentFiles(const GameData* data, const fs::path&
     if (data) {
       const ModelLibraryView view{models, (contentDir / "models").string()};
       CheckKindModels<ResourceType>(view, "resourceDatabase", problems);
+      CheckKindModels<EffigyType>(view, "effigyDatabase", problems);
     }
     engine::SpriteLibrary sprites;
     sprites.LoadDirectory((contentDir / "sprites").string());

@@ -11,6 +11,11 @@ class EffigyData : public StructureData {
     current = capacity;
   }
 
+  /// The row's capacity: an effigy is whole at its starting amount.
+  int Max() const override;
+  /// What an effigy of `type` holds when whole.
+  static int TotalCurrent(EffigyType type);
+
   Pool ModelPoolKey() const override { return PoolFromName(EnumName(effigyType)).value_or(Pool::Image); }
 
   EffigyType effigyType{};

@@ -13,6 +13,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/meta/MetaGlobalPlayerData.h"
 #include "game/ui/ResourceFlights.h"
+#include "game/units/FragmentExtension.h"
 #include "game/world/IResourceFlights.h"
 #include "game/world/Unit.h"
 
@@ -145,16 +146,7 @@ void Fragment::HandOver() {
   Unit* target = Target();
   target_.Reset();
   if (!target) return;  // the receiver left the world or stands for another record now
-  if (ResourceFlights* flights = Flights()) {
-    flights->CollectFromFragment(from, *target, 1, value, flights->resourceIcon.Valid() ? &flights->resourceIcon : nullptr);
-    return;
-  }
-  const engine::Handle<Unit> handle(*target);
-  const std::uint64_t serial = target->BindingSerial();
-  IResourceFlights::Send(from, *target, value, 1, [handle, serial](int share) {
-    Unit* unit = handle.Get();
-    if (unit && unit->InPlay() && unit->BindingSerial() == serial) unit->OnTransactionUI(share);
-  });
+  FragmentExtension::FlyValueTo(from, *target, value, 1, false);
 }
 
 void Fragment::SetLayer(int layer) {

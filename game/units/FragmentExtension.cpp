@@ -4,6 +4,8 @@
 
 #include "engine/Scene.h"
 #include "game/foundation/PoolManagerExtensions.h"
+#include "game/ui/ResourceFlights.h"
+#include "game/world/IResourceFlights.h"
 #include "game/world/Unit.h"
 #include "game/world/World.h"
 
@@ -79,6 +81,25 @@ void FragmentExtension::EmitMeta(const glm::vec3& position, float power, int emi
 void FragmentExtension::EmitValueless(FragmentType fragmentType, Unit* receiverUnit, const glm::vec3& position,
                                       float power, int count, int modelLayer) {
   ThrowAll(fragmentType, receiverUnit, position, power, count, 0, modelLayer, Spin::Resource);
+}
+
+void FragmentExtension::FlyValueTo(const glm::vec3& from, Unit& receiver, int value, int icons, bool pickableMotion) {
+  if (value <= 0) return;
+  icons = std::clamp(icons, 1, value);
+  if (auto* flights = dynamic_cast<ResourceFlights*>(IResourceFlights::THIS)) {
+    const engine::Sprite* icon = flights->resourceIcon.Valid() ? &flights->resourceIcon : nullptr;
+    if (pickableMotion)
+      flights->CollectFromPickable(from, receiver, icons, value, icon);
+    else
+      flights->CollectFromFragment(from, receiver, icons, value, icon);
+    return;
+  }
+  const engine::Handle<Unit> handle(receiver);
+  const std::uint64_t serial = receiver.BindingSerial();
+  IResourceFlights::Send(from, receiver, value, icons, [handle, serial](int share) {
+    Unit* unit = handle.Get();
+    if (unit && unit->InPlay() && unit->BindingSerial() == serial) unit->OnTransactionUI(share);
+  });
 }
 
 glm::vec3 FragmentExtension::GetForce() {

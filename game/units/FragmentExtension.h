@@ -23,6 +23,12 @@ struct FragmentExtension {
   /// A throw velocity: (random −5 … 5, 10, random −5 … 5).
   static glm::vec3 GetForce();
 
+  /// What a fragment or a pickable taken at `from` pays `receiver`: `value` in `icons` icons that
+  /// fly to it and pay on arrival, only while it stands for the record it had now (a receiver
+  /// despawned meanwhile, or bound to another record, is never paid). `pickableMotion` picks the
+  /// pickables' flight over the fragments'.
+  static void FlyValueTo(const glm::vec3& from, Unit& receiver, int value, int icons, bool pickableMotion);
+
   /// The value of fragment `index` (0-based) of `count` sharing `totalValue`.
   static int ShareOf(int index, int count, int totalValue);
 };

@@ -7,7 +7,9 @@
 #include "engine/physics/CircleCollider.h"
 #include "game/foundation/Pool.h"
 #include "engine/physics/BallisticBody.h"
+#include "game/units/Effigy.h"
 #include "game/units/Fragment.h"
+#include "game/units/Pickable.h"
 #include "game/units/Resource.h"
 
 namespace {
@@ -15,6 +17,10 @@ namespace {
 // A node's footprint on the ground: what the hero's sensor touches. A trigger, so the hero stands
 // right beside the node while it harvests.
 constexpr float kResourceRadius = 0.8f;
+// What a picker touches of goods or a chest on the ground.
+constexpr float kPickableRadius = 0.5f;
+// An effigy's footprint: the hero swings at it from beside its plinth.
+constexpr float kEffigyRadius = 1.2f;
 // Where the bars float over a node of ordinary height.
 constexpr float kBarHeight = 2.2f;
 
@@ -32,6 +38,16 @@ void BuildResource(engine::GameObject& root) {
   resource.unitCollider = collider;
   resource.progressTarget = bars;
   resource.levelBarTarget = bars;
+}
+
+// The unit's own trigger collider on its root, as every unit has.
+template <class T>
+T& UnitRoot(engine::GameObject& root, float radius) {
+  engine::CircleCollider& collider = root.AddComponent<engine::CircleCollider>(radius);
+  collider.SetTrigger(true);
+  T& unit = root.AddComponent<T>();
+  unit.unitCollider = collider;
+  return unit;
 }
 
 void BuildFragment(engine::GameObject& root) {
@@ -55,4 +71,14 @@ void RegisterHarvestTemplates(engine::TemplateRegistry& templates, const char* p
                              BuildResource);
   templates.RegisterTemplate(base + std::string(PoolName(Pool::Fragment)), std::string(PoolName(Pool::Fragment)),
                              BuildFragment);
+  templates.RegisterTemplate(base + std::string(PoolName(Pool::Pickable)), std::string(PoolName(Pool::Pickable)),
+                             [](engine::GameObject& root) { UnitRoot<Pickable>(root, kPickableRadius); });
+  templates.RegisterTemplate(base + std::string(PoolName(Pool::Effigy)), std::string(PoolName(Pool::Effigy)),
+                             [](engine::GameObject& root) {
+                               Effigy& effigy = UnitRoot<Effigy>(root, kEffigyRadius);
+                               engine::GameObject& bars = Child(root, "BarTarget");
+                               bars.GetTransform().SetLocalPosition({0.0f, kBarHeight, 0.0f});
+                               effigy.progressTarget = bars;
+                               effigy.levelBarTarget = bars;
+                             });
 }

@@ -12,6 +12,7 @@
 #include "game/units/HarvestReach.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/HeroLinks.h"
+#include "game/units/Picker.h"
 #include "game/units/Player.h"
 #include "game/units/Tool.h"
 #include "game/units/UnitSensor.h"
@@ -24,6 +25,8 @@ constexpr float kBodyRadius = 0.3f;
 // Reach of the hero's interactions: a little beyond its body, so a node or a room it is pressed
 // against is in range.
 constexpr float kSensorRadius = 0.9f;
+// What the hero picks up: what lies under its feet.
+constexpr float kPickerRadius = 0.6f;
 
 // What the hero reacts to, first kinds first: a fight before anything else, then what it
 // harvests, then the buildings it deposits into (a full hero skips the nodes and so reaches the
@@ -55,6 +58,12 @@ UnitSensor& AddSensor(engine::GameObject& hero) {
 void ReachOnlyZones(engine::CollisionMatrix& matrix) {
   for (int other = 0; other < engine::CollisionMatrix::kLayers; ++other)
     matrix.Set(LayerIndex(Layer::ZoneChecker), other, other == LayerIndex(Layer::Zone));
+}
+
+void AddPicker(engine::GameObject& hero, Character& character) {
+  engine::GameObject& object = Child(hero, "Picker");
+  object.AddComponent<engine::CircleCollider>(kPickerRadius).SetTrigger(true);
+  object.AddComponent<Picker>().character = character;
 }
 
 ZoneChecker& AddZoneChecker(engine::GameObject& hero) {
@@ -93,6 +102,7 @@ void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world) {
   player.tool = tool;
   player.activeElements = {tool.Owner().GetHandle()};
   player.unitSensor = AddSensor(hero);
+  AddPicker(hero, player);
   player.zoneChecker = AddZoneChecker(hero);
   player.terrainWaypoint = TerrainWaypoint::Create(hero);
   HarvestReach::Create(hero, player);

@@ -23,6 +23,7 @@
 #include "game/units/DragonData.h"
 #include "game/units/Fragment.h"
 #include "game/units/HouseData.h"
+#include "game/units/Pickable.h"
 #include "game/units/PickableData.h"
 #include "game/units/PlayerData.h"
 #include "game/units/ResourceData.h"
@@ -375,7 +376,10 @@ Unit* World::SpawnPickable(glm::vec3 position, PickableType type, float range) {
   point.y = 0.0f;  // onto the ground; the island limit comes with the environment
   auto record = std::make_shared<PickableData>(type, point, true);
   AddUnitData(record);
-  return SpawnUnit(record);
+  Unit* unit = SpawnUnit(record);
+  // Thrown from where it came out onto its spot; the wider the scatter, the longer the flight.
+  if (auto* pickable = dynamic_cast<Pickable*>(unit)) pickable->Throw(position, range * 0.15f);
+  return unit;
 }
 
 Unit* World::SpawnDragon() {

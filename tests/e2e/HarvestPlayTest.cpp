@@ -9,9 +9,13 @@
 
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/GameHost.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/units/Player.h"
+#include "game/meta/MetaGlobalPlayerData.h"
+#include "game/units/Effigy.h"
+#include "game/units/Pickable.h"
 #include "game/units/Resource.h"
 #include "game/world/World.h"
 #include "support/HeroHost.h"
@@ -90,6 +94,91 @@ TEST_F(HarvestPlay, ABrokenNodeHidesAndHasGrownBackSmallerWhenTheGameOpensAfterI
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->unitCollider.Get()->Enabled());
   EXPECT_TRUE(FramesUntil(2.0f, [&] { return static_cast<bool>(back->UnitModelObject); })) << "it stands again";
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(HarvestPlay, TheHeroPicksGoodsItWalksOverAndWhenFullTakesOnlyTheChest) {
+  Player& hero = TheHero();
+  const glm::vec3 side = hero.Position() + glm::vec3(3.0f, 0.0f, 2.0f);  // in the base's light, off the room
+  const auto spawn = [&](PickableType type) {
+    auto* pickable = dynamic_cast<Pickable*>(World::THIS->SpawnPickable(side, type, 0.5f));
+    EXPECT_NE(pickable, nullptr) << "goods and chests are pickables";
+    return pickable ? engine::Handle<Pickable>(*pickable) : engine::Handle<Pickable>();
+  };
+  const auto inRecord = [](const std::shared_ptr<UnitData>& record) {
+    const auto& records = World::THIS->SavedData()->unitDatas;
+    return std::find(records.begin(), records.end(), record) != records.end();
+  };
+
+  // Goods: thrown onto the ground, walked over, flown to the hero as icons.
+  engine::Handle<Pickable> goods = spawn(PickableType::Pickable1);
+  ASSERT_TRUE(goods.Get());
+  const std::shared_ptr<UnitData> goodsRecord = goods->SavedData();
+  const glm::vec3 goodsAt = goodsRecord->position;
+  const int before = hero.CurrentAmount();
+  ASSERT_TRUE(WalkUntil(goodsAt, [&] { return !goods.Get() || !goods->InPlay(); }, 10.0f)) << "the hero picks the goods";
+  EXPECT_FALSE(inRecord(goodsRecord)) << "picked goods are gone for good";
+  EXPECT_EQ(hero.CurrentAmount(), before) << "paid when the icons land, not when picked";
+  EXPECT_TRUE(FramesUntil(3.0f, [&] { return hero.CurrentAmount() == before + 5; }))
+      << "the goods' reward reaches the hero: " << hero.CurrentAmount() - before;
+
+  // Full, the hero makes goods hop where they lie, and still takes a chest.
+  hero.PublicData()->current = hero.CumulativeCapacity();
+  stick->Release();
+  Frames(0.5f);
+  WalkUntil(hero.Position() + glm::vec3(-3.0f, 0.0f, 0.0f), [] { return false; }, 1.0f);
+  engine::Handle<Pickable> kept = spawn(PickableType::Pickable1);
+  ASSERT_TRUE(kept.Get());
+  const glm::vec3 keptAt = kept->SavedData()->position;
+  WalkUntil(keptAt, [&] { return FlatDistance(TheHero().Position(), keptAt) < 0.2f; }, 10.0f);
+  Frames(0.5f);
+  EXPECT_TRUE(kept.Get() && kept->InPlay()) << "a full hero leaves goods where they lie";
+  MetaGlobalPlayerData* meta = MetaGlobalPlayerData::Current();
+  ASSERT_NE(meta, nullptr);
+  const int chests = meta->firstChestCount;
+  engine::Handle<Pickable> chest = spawn(PickableType::PickableChest1);
+  ASSERT_TRUE(chest.Get());
+  const glm::vec3 chestAt = chest->SavedData()->position;
+  EXPECT_TRUE(WalkUntil(chestAt, [&] { return !chest.Get() || !chest->InPlay(); }, 10.0f)) << "but takes the chest";
+  EXPECT_EQ(meta->firstChestCount, chests + 1) << "into the chest offers";
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(HarvestPlay, AnEffigyStandsUpToAWeakToolAndBreaksIntoGemsOnceUnderAStrongOne) {
+  Player& hero = TheHero();
+  const int capacity = GameDataExtensions::EffigyBaseData(EffigyType::Effigy1).capacity;
+  auto record = std::make_shared<EffigyData>(EffigyType::Effigy1, capacity);
+  record->position = hero.Position() + glm::vec3(3.5f, 0.0f, 2.0f);  // in the base's light
+  record->discovered = true;
+  World::THIS->AddUnitData(record);
+  auto* effigy = dynamic_cast<Effigy*>(World::THIS->SpawnUnit(record));
+  ASSERT_NE(effigy, nullptr) << "an effigy is its own unit";
+  const engine::Handle<Effigy> handle(*effigy);
+  MetaGlobalPlayerData* meta = MetaGlobalPlayerData::Current();
+  ASSERT_NE(meta, nullptr);
+  const int gems = meta->metaCoins;
+
+  // The first tool is too weak: the hero stands at it and it stays whole.
+  ASSERT_LT(static_cast<int>(hero.PublicData()->toolType), effigy->GetDominationLevel());
+  ASSERT_TRUE(WalkOnto(*effigy)) << "the hero walks to the effigy";
+  Frames(3.0f);
+  EXPECT_EQ(record->current, capacity) << "a tool below the effigy's chips nothing";
+
+  // With the tool it needs, the hero chips it down and the emptying blow breaks it.
+  hero.EvolveImmediate(static_cast<ToolType>(effigy->GetDominationLevel()));
+  hero.PublicData()->current = 0;
+  record->current = 2;
+  // It steps off and on again, as a player would come back with the new tool.
+  WalkUntil(hero.Position() + glm::vec3(-3.0f, 0.0f, 0.0f), [&] { return !InteractingWith(*effigy); }, 3.0f);
+  ASSERT_TRUE(WalkOnto(*effigy));
+  ASSERT_TRUE(FramesUntil(20.0f, [&] { return !handle.Get() || !handle->InPlay(); })) << "it breaks: " << record->current;
+  const auto& records = World::THIS->SavedData()->unitDatas;
+  EXPECT_EQ(std::find(records.begin(), records.end(), std::static_pointer_cast<UnitData>(record)), records.end())
+      << "a broken effigy is gone for good";
+  const int reward = GameDataExtensions::EffigyBaseData(EffigyType::Effigy1).reward;
+  EXPECT_TRUE(FramesUntil(5.0f, [&] { return meta->metaCoins >= gems + reward; })) << "its gems reach the bag";
+  Frames(3.0f);
+  EXPECT_EQ(meta->metaCoins, gems + reward) << "paid once, and only in gems";
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 

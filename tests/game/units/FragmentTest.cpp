@@ -132,6 +132,33 @@ TEST_F(FragmentTest, WithFlightsTheValueIsPaidOnArrivalAndAPauseLandsFragmentsAn
   EXPECT_EQ(flights.ValueInFlight(), 0);
 }
 
+TEST_F(FragmentTest, PickedGoodsFlyAsIconsThatPayOnlyTheRecordTheyWereSentTo) {
+  ImageSupply supply(scene, 200);
+  ResourceFlights& flights = scene.CreateObject("Flights").AddComponent<ResourceFlights>();
+  flights.iconEmitter = &scene.CreateObject("Icons").AddComponent<UIEmitter>();
+  flights.pickableMotionData = FixedMotion();
+  struct Case {
+    const char* name;
+    std::function<void(TestUnit&)> meanwhile;
+    int paid;
+  };
+  const Case cases[] = {
+      {"still there", [](TestUnit&) {}, 6},
+      {"bound to another record", [](TestUnit& unit) { unit.SetData(std::make_shared<UnitData>(UnitType::Pickable)); }, 0},
+      {"the game pauses: landed at once", [&](TestUnit&) { scene.SendApplicationPause(true); }, 6},
+  };
+  Bind({});
+  for (const Case& c : cases) {
+    TestUnit& receiver = Receiver();
+    receiver.received = 0;
+    FragmentExtension::FlyValueTo(glm::vec3(0.0f), receiver, 6, 3, true);
+    EXPECT_EQ(receiver.received, 0) << c.name << ": paid on arrival";
+    c.meanwhile(receiver);
+    ASSERT_TRUE(FramesUntil(600, [&] { return flights.ValueInFlight() == 0; })) << c.name;
+    EXPECT_EQ(receiver.received, c.paid) << c.name;
+  }
+}
+
 TEST_F(FragmentTest, ValuelessBurstsPayNothing) {
   Bind({});
   FragmentExtension::EmitValueless(FragmentType::Fragment0, hero, glm::vec3(0.0f), 1.0f, 5);
