@@ -25,7 +25,7 @@ class Pickable : public Unit, public IPickable {
   /// The record, as pickers and farms see it.
   PickableData* ExposedData() const { return pickableData; }
   /// Whether walking over it picks it (its collider).
-  void SetPickable(bool pickable);
+  void SetPickable(bool pickable) override;
   bool IsPickable() const;
 
   Pool GetSpawnKey() const override;

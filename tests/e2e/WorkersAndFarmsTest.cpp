@@ -245,7 +245,12 @@ TEST_F(WorkersAndFarms, AWorldSwitchReturnsAFarmsProductsToTheirPoolOnce) {
     if (auto* f = dynamic_cast<Farm*>(unit)) reloaded = f;
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->Total(), 3);
-  EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), 3);
+  // Every pickable out of the pool is one of the new world's: the farm's three products and the
+  // goods on the ground its light reveals.
+  int inTheWorld = 0;
+  for (Unit* unit : World::THIS->Units) inTheWorld += unit->GetUnitType() == UnitType::Pickable ? 1 : 0;
+  EXPECT_GE(inTheWorld, 3);
+  EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), inTheWorld);
 }
 
 TEST_F(WorkersAndFarms, AWorkerComesBackFromItsBarrackAtEveryLoadWithWhatItCarried) {
