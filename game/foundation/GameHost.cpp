@@ -18,6 +18,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Layer.h"
+#include "game/foundation/ParticleManager.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveData.h"
 #include "game/foundation/SaveManagerCore.h"
@@ -388,6 +389,8 @@ Shaker& GameHost::AddCamera(engine::GameObject& rig) {
   engine::Camera& camera = object.AddComponent<engine::Camera>();
   camera.SetClearColor(kSkyColour);
   camera.SetClipPlanes(kCameraNearPlane, kCameraFarPlane);
+  // What waits inside the exit portal (the next age's tool) is drawn only by what looks through it.
+  camera.SetCullingMask(engine::Camera::kEverything & ~(1u << static_cast<unsigned>(LayerIndex(Layer::InsidePortal))));
   camera_ = &object;
 
   engine::GameObject& sun = scene.CreateObject("Sun");
@@ -432,6 +435,9 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   AssetManager& assets = AddManager<AssetManager>(scene, root, "AssetManager");
   assets.loadingScreen.assetReference = kLoadingScreenKey;
   if (!spriteNames_.empty()) ListResourceSprites(assets, *data_, spriteNames_);
+  // The special forms' effects, by form: none has its own, Powerful's pillar, Fever's flame.
+  for (Particle effect : {Particle::Stars, Particle::MagicPillarBlastGreen, Particle::FeverMode})
+    assets.specialParticles.emplace_back(ParticleManager::AssetKey(effect));
   manager.assetManager = &assets;
   manager.onboardingManager = &AddManager<OnboardingManager>(scene, root, "OnboardingManager");
   AudioManager& audio = AddManager<AudioManager>(scene, root, "AudioManager");
@@ -474,7 +480,7 @@ void GameHost::BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clo
   world.Owner().AddComponent<CharacterLinks>();
   BuildWorldStage(scene, world, contentDir.empty() ? contentDir : contentDir / "particles");
   manager.world = &world;
-  AddHero(scene, root, world);
+  AddHero(scene, root, world, contentDir.empty() ? contentDir : contentDir / "particles");
   // The rig frames the hero (its spot before the hero's own scene object exists).
   if (!follower.target)
     if (Unit* hero = world.player.Get()) follower.target = hero->Owner().GetHandle();

@@ -28,11 +28,6 @@ const VisualData* Visual() { return SSingleton<VisualData>::THIS; }
 
 int ToolCount() { return static_cast<int>(GameDataExtensions::Data().toolDatabase.datas.size()); }
 
-void SetLayerRecursively(engine::GameObject& object, int layer) {
-  object.SetLayer(layer);
-  for (engine::Transform* child : object.GetTransform().Children()) SetLayerRecursively(child->Owner(), layer);
-}
-
 bool IsHero(const Unit& unit) { return unit.GetUnitType() == UnitType::Player; }
 
 // The saved player record, when the save manager runs.
@@ -41,6 +36,11 @@ bool IsHero(const Unit& unit) { return unit.GetUnitType() == UnitType::Player; }
   return manager ? manager->SaveData.get() : nullptr;
 }
 }  // namespace
+
+void Evolver::SetLayerRecursively(engine::GameObject& object, int layer) {
+  object.SetLayer(layer);
+  for (engine::Transform* child : object.GetTransform().Children()) SetLayerRecursively(child->Owner(), layer);
+}
 
 // ---- sums over the tool table ----
 

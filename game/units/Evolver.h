@@ -109,6 +109,10 @@ class Evolver : public Character {
   engine::Transform* GetLevelBarRenderTarget() const override;
   void OnDespawnModelFinished() override;
 
+ protected:
+  /// Puts `object` and everything under it on `layer`.
+  static void SetLayerRecursively(engine::GameObject& object, int layer);
+
  private:
   /// Gives the tool the motions of the current tool's family.
   void ApplyToolMotions();

@@ -1,6 +1,8 @@
 #include "game/units/HeroObject.h"
 
 #include "engine/GameObject.h"
+#include "engine/particles/ParticleLibrary.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -78,9 +80,27 @@ ZoneChecker& AddZoneChecker(engine::GameObject& hero) {
   return checker;
 }
 
+// The ceremony's effects, each on its own child of the hero, from the recipe of that name.
+void AddCeremonyEffects(engine::GameObject& hero, Player& player, const std::filesystem::path& particlesDir) {
+  if (particlesDir.empty()) return;
+  engine::ParticleLibrary library(particlesDir.string());
+  const auto add = [&](engine::PartHandle<engine::ParticleSystem>& slot, const char* recipe) {
+    auto loaded = library.Get(recipe);
+    if (!loaded) return;
+    engine::GameObject& object = Child(hero, recipe);
+    slot = object.AddComponent<engine::ParticleSystem>(std::move(loaded));
+  };
+  add(player.immersePs, "Immerse");
+  add(player.evolvePs, "EnergyExplosionGreen");
+  add(player.devolvePs, "EnergyExplosionRed");
+  add(player.ps, "Stars");
+  add(player.psUP, "EvolveUp");
+  add(player.psDOWN, "EvolveDown");
+}
+
 }  // namespace
 
-void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world) {
+void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world, const std::filesystem::path& particlesDir) {
   engine::GameObject& hero = scene.CreateObject("Player", &parent);
   hero.SetLayer(LayerIndex(Layer::Blockee));
   // Shown with the first world; nothing of the hero runs before it stands in one.
@@ -106,6 +126,7 @@ void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world) {
   player.zoneChecker = AddZoneChecker(hero);
   player.terrainWaypoint = TerrainWaypoint::Create(hero);
   HarvestReach::Create(hero, player);
+  AddCeremonyEffects(hero, player, particlesDir);
 
   world.player = player;
   // The camera rides after the hero.

@@ -5,6 +5,11 @@ namespace engine {
 class Scene;
 class GameObject;
 }  // namespace engine
+#include <filesystem>
+
 class World;
 
-void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world);
+/// Builds the hero; its ceremony's effects come from the particle recipes in `particlesDir` (none
+/// without one: the ceremony then plays without them).
+void AddHero(engine::Scene& scene, engine::GameObject& parent, World& world,
+             const std::filesystem::path& particlesDir = {});

@@ -26,6 +26,8 @@ class IPlayerLinks {
   virtual void OnCollectFromWorkerProgress() {}
   /// Keys gained (positive) or spent (negative).
   virtual void OnKeyProgress(int amount) { (void)amount; }
+  /// The hero's tool evolved (its ceremony revealed the new tool).
+  virtual void OnEvolveProgress() {}
 
   // ---- onboarding ----
   virtual bool IsOnboardingComplete(Onboarding step) const {
@@ -48,6 +50,12 @@ class IPlayerLinks {
   virtual void PunchFillableWaypoints(bool state) { (void)state; }
   virtual void DevolveLabelEnabled(bool enabled) { (void)enabled; }
   virtual void Toast(const std::string& text) { (void)text; }
+  /// The level panel's evolve hint follows the hero's tool.
+  virtual void UpdateEvolveHint() {}
+  /// The arrival's objective card: it begins as the hero appears and shows once the replay at the
+  /// exit portal has played; `waitForTap` holds the world until the player taps it.
+  virtual void BeginObjective(bool waitForTap) { (void)waitForTap; }
+  virtual void ShowObjective(bool waitForTap) { (void)waitForTap; }
 
   // ---- ads and statistics ----
   /// An interstitial at a natural pause (`placement` names it).
@@ -55,16 +63,10 @@ class IPlayerLinks {
   virtual void OnDeathStats(int level, int deathNum, int carried) { (void)level, (void)deathNum, (void)carried; }
 
   // ---- sequences ----
-  /// Every spawn: the inventory bag, the meta bar, the level panel's hint, the special form and
-  /// the portal tool, the meta menu's default owner.
+  /// Every spawn: the inventory bag, the meta bar, the meta menu's default owner.
   virtual void OnHeroSpawned(Player& hero) { (void)hero; }
-  /// The hero died: cancel its evolution animation and return its special particle.
+  /// The hero died (its ceremony is already called off and its special particle returned).
   virtual void OnHeroDied(Player& hero) { (void)hero; }
-  /// The arrival in a new age; `onComplete` hands the hero back to the joystick.
-  virtual void RunArrival(Player& hero, std::function<void()> onComplete) {
-    (void)hero;
-    if (onComplete) onComplete();
-  }
 
   /// The published links; none uses the defaults above.
   inline static IPlayerLinks* THIS = nullptr;

@@ -8,15 +8,21 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
+#include "game/foundation/AssetManager.h"
 #include "game/foundation/AudioManagerExtensions.h"
 #include "game/foundation/CameraManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/LevelVisualData.h"
+#include "game/foundation/Layer.h"
 #include "game/foundation/LevelManagerBase.h"
+#include "game/foundation/ParticleManagerExtensions.h"
+#include "game/foundation/PoolManager.h"
+#include "game/foundation/PoolManagerExtensions.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/foundation/VisualData.h"
+#include "game/guidance/AnalyticsManager.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/RadialMask.h"
 #include "game/ui/RadialMaskManager.h"
@@ -24,12 +30,15 @@
 #include "game/ui/TerrainWaypoint.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/units/HeroJoystick.h"
+#include "game/units/IArrivalReplay.h"
+#include "game/units/ResourceType.h"
 #include "game/world/UnitModel.h"
 #include "game/units/House.h"
 #include "game/units/ICharacterLinks.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/Tool.h"
 #include "game/units/UnitSensor.h"
+#include "game/world/DiscoveryPoint.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
@@ -52,6 +61,17 @@ const LevelVisualData* LevelVisual() {
   const GameData* data = SSingleton<GameData>::THIS;
   if (!manager || !manager->SaveData || !data || data->levels.empty()) return nullptr;
   return &LevelManagerBase::CurrentLevelVisualData();
+}
+
+// Where the exit portal stands: the portal itself, or the point it will be found at while it is
+// still in the dark (the arrival shows the player where the way out will be).
+engine::Transform* ExitPortalTransform() {
+  World* world = World::THIS;
+  if (!world) return nullptr;
+  if (Unit* portal = world->OutPortal.Get()) return &portal->GetTransform();
+  for (DiscoveryPoint* point : world->DiscoveryPoints)
+    if (point->GetUnitType() == UnitType::Portal) return &point->GetTransform();
+  return nullptr;
 }
 
 constexpr float kSegmentMin = 0.5f;
@@ -494,15 +514,448 @@ void Player::OnDeploy() {
   StopAssists();
 }
 
-// ---- evolution ----
+// ---- evolution ceremony ----
 
-void Player::EvolveTo(ToolType newToolType, bool forceEvolve) {
-  Evolver::EvolveTo(newToolType, forceEvolve);
-  // The evolution ceremony is not played, so its last step is taken now: the hero carries its
-  // new tool's model, and its bars (spawned with the model) show the new level and capacity.
+double Player::Now() const { return GetTime().UnscaledTotalTime(); }
+
+SFX Player::EvolveSound(ToolType toolType) {
+  // Six numbered sounds: a Powerful tool (far above the age) or a tool below the age's first one
+  // (a hero arriving with an older tool) reads the nearest of them.
+  constexpr int kSounds = static_cast<int>(SFX::Evolve6) - static_cast<int>(SFX::Evolve1) + 1;
+  const int index = static_cast<int>(toolType) - static_cast<int>(IWorldLinks::Get().MinToolOfWorld());
+  return static_cast<SFX>(static_cast<int>(SFX::Evolve1) + std::clamp(index, 0, kSounds - 1));
+}
+
+void Player::CancelEvolveAnimation() {
+  evolutionDelay_.Kill();
+  if (engine::ParticleSystem* immerse = immersePs.Get()) immerse->Stop(true);
+  KillEmission();
+  if (engine::AudioSource* drum = drumSource_.Get()) drum->Stop();
+  drumSource_.Reset();
+  // A ceremony called off never reaches its end, which is what lets the bars refresh again.
+  evolving = false;
+}
+
+void Player::CheckUniqueUpgrade() {
+  if (!playerData_) return;
+  const ToolType type = GetToolType();
+  if (static_cast<int>(type) > static_cast<int>(ToolType::Tool25) ||
+      static_cast<int>(type) <= static_cast<int>(playerData_->maxTool))
+    return;
+  playerData_->maxTool = type;
+  if (AnalyticsManager* analytics = AnalyticsManager::THIS) analytics->PlayerToolUpgraded(type);
+}
+
+void Player::PlayUpDown(bool up) {
+  if (lastUpDown_ >= 0.0 && Now() - lastUpDown_ <= kUpDownInterval) return;
+  engine::ParticleSystem* other = (up ? psDOWN : psUP).Get();
+  if (other) other->Clear();
+  if (engine::ParticleSystem* arrow = (up ? psUP : psDOWN).Get()) arrow->Play();
+}
+
+void Player::OnEvolutionComplete(bool evolved) {
+  CancelEvolveAnimation();
+  evolving = true;
+  if (!evolved) {
+    if (engine::ParticleSystem* down = devolvePs.Get()) down->Play();
+    if (engine::ParticleSystem* up = evolvePs.Get()) up->Stop(true);
+    PlayUpDown(false);
+    CompleteEvolution(false);
+    return;
+  }
+  OnProgressChanged(1.0f);
+  CheckUniqueUpgrade();
+  engine::ParticleSystem* immerse = immersePs.Get();
+  const float duration = immerse && immerse->Recipe() ? immerse->Recipe()->duration : kDefaultImmerseDuration;
+  if (immerse) immerse->Play();
+  if (const VisualData* visual = Visual()) AnimateUnitModelEmission(visual->immerseEmissionColor, duration);
+  const engine::Handle<Player> self(this);
+  AudioManagerExtensions::GetAudioSource(SFX::EvolveBegin, [self](engine::AudioSource& source) {
+    Player* hero = self.Get();
+    if (!hero || !hero->evolving) return;
+    hero->drumSource_ = &source;
+    source.Play();
+  });
+  PlaySfx(SFX::EvolvePreBegin);
+  evolutionDelay_ = GetScene()
+                        .Tweens()
+                        .Value<float>(0.0f, 1.0f, duration,
+                                      [self](float e) {
+                                        Player* hero = self.Get();
+                                        if (!hero) return;
+                                        if (CameraManager* camera = CameraManager::THIS)
+                                          if (Shaker* shaker = camera->camShaker.Get()) {
+                                            engine::Random& random = hero->GetScene().CosmeticRandom();
+                                            glm::vec3 p;
+                                            do {
+                                              p = {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                                                   random.Range(-1.0f, 1.0f)};
+                                            } while (glm::dot(p, p) > 1.0f);
+                                            shaker->ManuelShake(p * 0.15f * e);
+                                          }
+                                        if (engine::ParticleSystem* charge = hero->immersePs.Get())
+                                          if (engine::GameObject* model = hero->UnitModelObject.Get()) {
+                                            charge->GetTransform().SetPosition(model->GetTransform().Position());
+                                            charge->GetTransform().SetRotation(model->GetTransform().Rotation());
+                                          }
+                                      })
+                        .SetEase(engine::Ease::Linear)
+                        .OnComplete([self] {
+                          if (Player* hero = self.Get()) hero->RevealEvolution();
+                        });
+}
+
+void Player::RevealEvolution() {
+  if (engine::ParticleSystem* up = evolvePs.Get()) up->Play();
+  if (engine::ParticleSystem* down = devolvePs.Get()) down->Stop(true);
+  if (engine::ParticleSystem* immerse = immersePs.Get()) immerse->Stop(true);
+  drumSource_.Reset();
+  const ToolType type = GetToolType();
+  PlaySfx(SFX::Evolve);
+  PlaySfx(EvolveSound(type));
+  AudioManagerExtensions::PlayOneShot(SFX::EvolveDrum, std::nullopt,
+                                      type == IWorldLinks::Get().MaxToolOfWorld() ? 1.15f : 1.0f);
+  if (engine::ParticleSystem* ring = ps.Get()) ring->Play();
+  PlayUpDown(true);
+  if (CameraManager* camera = CameraManager::THIS)
+    if (Shaker* shaker = camera->camShaker.Get()) shaker->Shake(glm::vec3(0.0f, -0.5f, 0.0f), 0.5f, false);
+  Links().OnEvolveProgress();
+  CompleteEvolution(true);
+  IPlayerLinks& links = Links();
+  if (type == ToolType::Tool2 && !links.IsOnboardingComplete(Onboarding::NewResource)) {
+    GetScene().Tweens().DelayedCall(0.75f, [] {
+      World* world = World::THIS;
+      if (Unit* node = world ? world->GetFirstResource(ResourceType::Resource2) : nullptr)
+        node->OnboardToThis(Onboarding::NewResource, nullptr);
+    });
+  }
+}
+
+void Player::CompleteEvolution(bool evolved) {
+  Evolver::OnEvolutionComplete(evolved);
+  lastUpDown_ = Now();
+  // What the new tool can or cannot harvest is chosen again (a fight goes on).
+  if (const Unit* current = CurrentInteractedUnit.Get(); current && current->GetUnitType() != UnitType::Enemy) {
+    DispatchCurrentUnit();
+    rereadSensor_ = true;
+  }
+  if (World* world = World::THIS) world->OnSkillUpdateRooms();
+  Links().UpdateEvolveHint();
+  evolving = false;
   OnSpawnModel(true);
+  OnZeroWidthProgressBar();
+  SetLevel(static_cast<int>(GetToolType()) + 1, true);
+  RefreshProgressBar();
+}
+
+// ---- special forms ----
+
+void Player::StartSpecialForm() {
+  specialCountdown_.Kill();
+  if (!playerData_ || !playerData_->InSpecialForm()) return;
+  const engine::Handle<Player> self(this);
+  if (playerData_->InFeverForm()) {
+    OnHitRateParameterChanged();
+    RefundSpecialParticle();
+    if (AssetManager* assets = AssetManager::THIS) {
+      specialParticleType_ = SpecialType::Fever;
+      specialParticleRequest_ = assets->RequestRvParticle(SpecialType::Fever, [self](engine::GameObject* flame) {
+        Player* hero = self.Get();
+        if (!flame) return;
+        if (!hero) {
+          if (AssetManager* a = AssetManager::THIS) a->RefundSpecialParticle(SpecialType::Fever, *flame);
+          return;
+        }
+        hero->specialParticleRequest_.Reset();
+        hero->specialParticle_ = flame->GetHandle();
+        flame->GetTransform().SetParent(&hero->GetTransform(), false);
+        flame->GetTransform().SetLocalPosition({0.0f, 0.75f, 0.0f});
+        flame->GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        flame->SetActive(true);
+        if (engine::ParticleSystem* system = flame->GetComponentInChildren<engine::ParticleSystem>()) system->Play();
+        AudioManagerExtensions::PlayOneShot(SFX::FeverFlame);
+      });
+    }
+  }
+  const int seconds = std::max(0, playerData_->SpecialTime());
+  specialCountdown_ = GetScene()
+                          .Tweens()
+                          .Value<float>(static_cast<float>(seconds), 0.0f, static_cast<float>(std::max(seconds, 0)),
+                                        [self](float v) {
+                                          Player* hero = self.Get();
+                                          if (!hero || !hero->playerData_) return;
+                                          const int left = static_cast<int>(std::ceil(v));
+                                          if (left == hero->playerData_->SpecialTime()) return;
+                                          hero->playerData_->SetSpecialTime(left);
+                                          const VisualData* visual = Visual();
+                                          hero->SetTimeLabel(std::to_string(left) + (visual ? visual->timeInser : ""));
+                                        })
+                          .SetEase(engine::Ease::Linear)
+                          .OnComplete([self] {
+                            if (Player* hero = self.Get()) hero->StopSpecialStuff();
+                          });
+  if (const VisualData* visual = Visual()) SetTimeLabel(std::to_string(seconds) + visual->timeInser);
+}
+
+void Player::StopSpecialStuff() {
+  specialCountdown_.Kill();
+  RefundSpecialParticle();
+  if (!playerData_) return;
+  const SpecialType type = playerData_->GetSpecialType();
+  playerData_->GoOutSpecialForm();
+  if (type == SpecialType::Powerful) {
+    EvolveTo(ToolUpLimit(), false);
+  } else if (type == SpecialType::Fever) {
+    OnHitRateParameterChanged();
+    AudioManagerExtensions::PlayOneShot(SFX::FeverFlameEnd);
+  }
+  SetTimeLabel("");
+}
+
+void Player::RefundSpecialParticle() {
+  specialParticleRequest_();
+  engine::GameObject* flame = specialParticle_.Get();
+  specialParticle_.Reset();
+  if (flame)
+    if (AssetManager* assets = AssetManager::THIS) assets->RefundSpecialParticle(specialParticleType_, *flame);
+}
+
+void Player::FeverMode() {
+  StopSpecialStuff();
+  ParticleManagerExtensions::Play(Particle::MagicPillarBlastGreen, Position());
+  ParticleManagerExtensions::Play(Particle::FeverMode, Position());
+  if (playerData_) playerData_->GoInSpecialForm(SpecialType::Fever, kSpecialFormSeconds);
+  if (Tool* t = tool.Get()) t->Animate(true);
+  if (CameraManager* camera = CameraManager::THIS)
+    if (Shaker* shaker = camera->camShaker.Get()) shaker->Shake(glm::vec3(0.0f, 0.0f, 3.5f), 0.35f, false);
+  StartSpecialForm();
+}
+
+void Player::SpecialFormPowerful(ToolType toolType) {
+  StopSpecialStuff();
+  if (!playerData_) return;
+  playerData_->current = std::max(playerData_->current, kPowerfulCarry);
+  // In the form before the tool changes: its capacity, limits and sound are the form's.
+  playerData_->GoInSpecialForm(SpecialType::Powerful, kSpecialFormSeconds);
+  EvolveTo(toolType, true);
+  ParticleManagerExtensions::Play(Particle::MagicPillarBlastGreen, Position());
+  StopAssists();
+  StartSpecialForm();
+  RefreshProgressBar();
+}
+
+// ---- immediate evolutions ----
+
+void Player::InstantEvolve(bool stopSpecialStuff) {
+  if (stopSpecialStuff) StopSpecialStuff();
+  if (!playerData_) return;
+  playerData_->current = CumulativeCapacity();
+  EvolveTo(ToolUpLimit(), true);
+  ParticleManagerExtensions::Play(Particle::MagicPillarBlastGreen, Position());
+  RefreshProgressBar();
+  OnCapacityFull();
+}
+
+void Player::CorrectToolLevel(bool evolve) {
+  if (evolve) {
+    InstantEvolve(!(playerData_ && playerData_->InFeverForm()));
+    return;
+  }
+  CheckHasReachedToolCapacity();
   RefreshProgressBarNow();
 }
+
+void Player::EdgeFill() {
+  StopSpecialStuff();
+  if (!playerData_) return;
+  const int below = static_cast<int>(ToolUpLimit()) - 1;
+  // Below the first tool there is no capacity to stop short of: the load is empty, never negative.
+  const int capacity = below < 0 ? 0 : CumulativeCapacityInWorld(static_cast<ToolType>(below));
+  playerData_->current = std::max(0, capacity - 1);
+  RefreshProgressBar();
+}
+
+void Player::LightSaberEvolve() {
+  if (!playerData_) return;
+  playerData_->current = GameDataExtensions::ToolBaseData(ToolType::ToolSaber).baseCapacity;
+  EvolveImmediate(ToolType::ToolSaber);
+  RefreshProgressBar();
+  StopAssists();
+}
+
+void Player::Deflect(bool left) {
+  if (Tool* t = tool.Get()) t->Deflect(glm::vec3(0.0f), left);
+}
+
+// ---- portal tool ----
+
+void Player::CancelAsyncPortalToolSpawn() { portalToolRequest_(); }
+
+void Player::DespawnPortalTool() {
+  CancelAsyncPortalToolSpawn();
+  engine::GameObject* hidden = portalTool_.Get();
+  portalTool_.Reset();
+  if (!hidden) return;
+  SetLayerRecursively(*hidden, LayerIndex(Layer::Player));
+  PoolManager::Despawn(portalToolKey_, *hidden);
+}
+
+void Player::SpawnPortalTool() {
+  DespawnPortalTool();
+  if (LevelManager::CinematicLevel) return;
+  const int next = std::min(static_cast<int>(IWorldLinks::Get().MaxToolOfWorld()) + 1, static_cast<int>(ToolType::Tool25));
+  const std::optional<Pool> key = PoolManagerExtensions::Parse2PoolKey(static_cast<ToolType>(next));
+  if (!key || !PoolManager::CanProduce(*key)) return;
+  portalToolKey_ = *key;
+  const engine::Handle<Player> self(this);
+  portalToolRequest_ = PoolManager::SpawnAsync(*key, &Owner(), [self, key = *key](engine::GameObject* model) {
+    Player* hero = self.Get();
+    if (!model) return;
+    if (!hero) {
+      PoolManager::Despawn(key, *model);
+      return;
+    }
+    hero->portalToolRequest_.Reset();
+    hero->portalTool_ = model->GetHandle();
+    // Only what looks through a portal draws this layer: the game camera never shows it.
+    SetLayerRecursively(*model, LayerIndex(Layer::InsidePortal));
+    if (Tool* t = hero->tool.Get()) t->SetHiddenModel(*model);
+  });
+}
+
+// ---- arrival ----
+
+void Player::TeleportSequence() {
+  const std::uint64_t arrival = ++arrivals_;
+  joystickEnabled = false;
+  insidePortal = true;
+  OnDespawnProgressBar();
+  OnDespawnLevelBar();
+  engine::TweenManager& tweens = GetScene().Tweens();
+  World* world = World::THIS;
+  if (engine::ParticleSystem* light = world ? world->portalLightPs.Get() : nullptr) {
+    light->GetTransform().SetPosition(Position());
+    light->Play();
+  }
+  tweens.DelayedCall(0.15f, [] { AudioManagerExtensions::PlayOneShot(SFX::TeleportStart); }, true);
+  tweens.Kill(&GetTransform());
+  GetTransform().SetLocalScale(glm::vec3(0.0f));
+  StopRigidbody();
+
+  const engine::Handle<Player> self(this);
+  arrivalReplay_.Reset();
+  if (engine::Transform* portal = ExitPortalTransform(); portal && PoolManager::CanProduce(Pool::MiniKidnapSequence)) {
+    const glm::vec3 at = portal->Position() + glm::vec3(0.0f, 0.0f, -1.5f);
+    PoolManager::SpawnAsync(Pool::MiniKidnapSequence, nullptr, [self, arrival, at](engine::GameObject* replay) {
+      Player* hero = self.Get();
+      if (!replay) return;
+      if (!hero || hero->arrivals_ != arrival) {
+        PoolManager::Despawn(Pool::MiniKidnapSequence, *replay);
+        return;
+      }
+      replay->GetTransform().SetPosition(at);
+      replay->SetActive(true);
+      hero->arrivalReplay_ = replay->GetHandle();
+    });
+  }
+
+  arrivalTween_.Kill();
+  arrivalTween_ =
+      tweens.Scale(GetTransform(), 1.0f, 0.25f)
+          .SetEase(engine::Ease::OutBack)
+          .SetDelay(kArrivalGrowDelay)
+          .SetUnscaled()
+          .OnStart([self, arrival] {
+            Player* hero = self.Get();
+            if (!hero || hero->arrivals_ != arrival) return;
+            hero->insidePortal = false;
+            hero->OnSpawnProgressBar(true);
+            hero->OnZeroWidthProgressBar();
+            hero->RefreshProgressBar();
+            hero->StartRigidbody();
+            World* w = World::THIS;
+            if (LevelManagerBase::CurrentLevelIndex() > 1)
+              if (engine::ParticleSystem* confetti = w ? w->confettiPS.Get() : nullptr) {
+                confetti->GetTransform().SetPosition(hero->Position());
+                confetti->Play();
+              }
+            if (const VisualData* visual = Visual()) SettingsManager::Vibrate(visual->vib.characterGetHitVib);
+            AudioManagerExtensions::PlayOneShot(SFX::TeleportEnd);
+            if (CameraManager* camera = CameraManager::THIS)
+              if (Shaker* shaker = camera->camShaker.Get()) shaker->Shake(glm::vec3(0.0f, -0.6f, 0.0f), 0.7f, false);
+            IPlayerLinks& links = Links();
+            const bool waitForTap = !links.IsOnboardingComplete(Onboarding::Princess);
+            links.CompleteOnboarding(Onboarding::Princess);
+            links.BeginObjective(waitForTap);
+            engine::Transform* portal = ExitPortalTransform();
+            Follower* follower = CameraManager::THIS ? CameraManager::THIS->camFollower.Get() : nullptr;
+            if (!portal || !follower) {
+              // Nothing to show: the objective and the joystick at once.
+              links.ShowObjective(waitForTap);
+              hero->EndArrival(arrival);
+              return;
+            }
+            // Whatever becomes of the pan or the replay, the hero is handed back in the end.
+            hero->GetScene().Tweens().DelayedCall(
+                2.25f + 0.5f + kArrivalReplayWait + 1.0f, [self, arrival] {
+                  if (Player* h = self.Get()) h->EndArrival(arrival);
+                },
+                true);
+            const engine::Handle<engine::GameObject> portalHandle(&portal->Owner());
+            follower->Pan2Target(
+                *portal, nullptr, 2.0f, 0.25f,
+                [self, arrival, portalHandle, waitForTap] {
+                  Player* h = self.Get();
+                  if (!h || h->arrivals_ != arrival) return;
+                  if (CameraManager::THIS)
+                    if (Follower* f = CameraManager::THIS->camFollower.Get()) f->StopPan();
+                  h->StartRoutine(h->PlayArrivalReplay(arrival, portalHandle, waitForTap));
+                },
+                nullptr);
+          });
+}
+
+engine::Routine Player::PlayArrivalReplay(std::uint64_t arrival, engine::Handle<engine::GameObject> portal,
+                                          bool waitForTap) {
+  // A replay that loads late is waited for a little, then left out.
+  float waited = 0.0f;
+  while (!arrivalReplay_.Get() && waited < kArrivalReplayWait && PoolManager::CanProduce(Pool::MiniKidnapSequence)) {
+    co_await engine::NextFrame{};
+    waited += GetTime().UnscaledDeltaTime();
+  }
+  if (arrivals_ != arrival) co_return;
+  engine::GameObject* replay = arrivalReplay_.Get();
+  IArrivalReplay* jump = replay ? replay->GetComponent<IArrivalReplay>() : nullptr;
+  engine::GameObject* exit = portal.Get();
+  if (!jump || !exit) {
+    Links().ShowObjective(waitForTap);
+    EndArrival(arrival);
+    co_return;
+  }
+  const engine::Handle<Player> self(this);
+  jump->Jump(exit->GetTransform().Position() + glm::vec3(0.0f, 2.5f, -0.5f), 0.5f, [self, arrival, waitForTap] {
+    Player* hero = self.Get();
+    if (!hero || hero->arrivals_ != arrival) return;
+    Links().ShowObjective(waitForTap);
+    hero->EndArrival(arrival);
+  });
+}
+
+void Player::EndArrival(std::uint64_t arrival) {
+  if (arrival != arrivals_ || (joystickEnabled && !insidePortal)) return;
+  insidePortal = false;
+  joystickEnabled = true;
+  arrivalReplay_.Reset();
+  // The camera follows the hero again at full speed, wherever the pan was left.
+  if (CameraManager* camera = CameraManager::THIS)
+    if (Follower* follower = camera->camFollower.Get()) follower->OnKill();
+  if (!Moving() && IsAlive) StartRigidbody();
+  if (!ProgressBar()) OnSpawnProgressBar(true);
+}
+
+bool Player::ShouldSkipProgressbarSpawn() const { return insidePortal || Evolver::ShouldSkipProgressbarSpawn(); }
+
+bool Player::ShouldSkipLevelBarSpawn() const { return insidePortal || Evolver::ShouldSkipLevelBarSpawn(); }
 
 // ---- death and respawn ----
 
@@ -513,6 +966,7 @@ void Player::PlaceForRespawnWithoutRoom() {
 }
 
 void Player::OnDeath(Unit* killedBy) {
+  CancelEvolveAnimation();
   Links().OnHeroDied(*this);
   for (const auto& element : activeElements)
     if (engine::GameObject* object = element.Get()) object->SetActive(false);
@@ -533,6 +987,7 @@ void Player::OnDeath(Unit* killedBy) {
     Links().OnDeathStats(SavedLevel(), playerData_->deathNum, playerData_->current);
   }
   OnDespawnModel();
+  RefundSpecialParticle();
   StopZoneDamage();
   StopRigidbody();
   PlaceForRespawnWithoutRoom();
@@ -566,18 +1021,18 @@ void Player::SetData(std::shared_ptr<UnitData> data) {
   RefreshProgressBar();
   PunchLevelBar(0.1f);
   StopAssists();
-  if (playerData_ && playerData_->lastSpawnedAge < SavedLevel()) {
+  StartSpecialForm();
+  SpawnPortalTool();
+  Links().UpdateEvolveHint();
+  if (playerData_ && !LevelManager::CinematicLevel && playerData_->lastSpawnedAge < SavedLevel()) {
     playerData_->lastSpawnedAge = SavedLevel();
-    joystickEnabled = false;
-    insidePortal = true;
-    Links().RunArrival(*this, [self] {
-      if (Player* p = self.Get()) {
-        p->insidePortal = false;
-        p->joystickEnabled = true;
-      }
-    });
+    TeleportSequence();
     return;
   }
+  // A spawn during an arrival (a death before it ended) calls that arrival off.
+  ++arrivals_;
+  arrivalTween_.Kill();
+  GetTransform().SetLocalScale(glm::vec3(1.0f));
   insidePortal = false;
   joystickEnabled = true;
   // At the start of the game the camera is put on the hero rather than flying in from afar.

@@ -2,6 +2,7 @@
 // The hero: the one evolver the user steers. Its equipment buffs set its stats (through its
 // PlayerUser), the joystick sets its velocity, its light follows its vision, and outside the lit
 // zones the darkness takes a hit point every 0.75 s until it dies and respawns at the base.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +11,9 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Signal.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/pool/CancelAction.h"
 #include "engine/tween/Tween.h"
 #include "game/meta/PlayerUser.h"
 #include "game/units/Evolver.h"
@@ -57,8 +61,30 @@ class Player : public Evolver {
   bool joystickEnabled = true;
   /// Set while the hero stands inside the arrival portal.
   bool insidePortal = false;
-  /// Set while the evolution animation plays.
+  /// Set while the evolution ceremony plays (bar refreshes wait for its end).
   bool evolving = false;
+
+  /// The ceremony's effects (authored): the reveal's burst, a devolution's, the ring of every
+  /// change, the arrows up and down, and the charge that glows around the tool while it lasts.
+  engine::PartHandle<engine::ParticleSystem> evolvePs;
+  engine::PartHandle<engine::ParticleSystem> devolvePs;
+  engine::PartHandle<engine::ParticleSystem> ps;
+  engine::PartHandle<engine::ParticleSystem> psUP;
+  engine::PartHandle<engine::ParticleSystem> psDOWN;
+  engine::PartHandle<engine::ParticleSystem> immersePs;
+
+  /// Special forms last this long (seconds).
+  static constexpr int kSpecialFormSeconds = 30;
+  /// A Powerful form carries at least this much.
+  static constexpr int kPowerfulCarry = 50;
+  /// Two arrows (up or down) are never played closer than this (real seconds).
+  static constexpr float kUpDownInterval = 0.4f;
+  /// The ceremony's charge when the charge effect is missing (seconds).
+  static constexpr float kDefaultImmerseDuration = 1.4f;
+  /// The arrival: the hero grows out of the portal after this wait (real seconds).
+  static constexpr float kArrivalGrowDelay = 1.5f;
+  /// The arrival waits at most this long for its replay to load (real seconds).
+  static constexpr float kArrivalReplayWait = 3.0f;
 
   /// The hero as an owner of equipment; bound to the record by SetData.
   PlayerUser& User() const;
@@ -133,6 +159,9 @@ class Player : public Evolver {
   // ---- overrides ----
   void SetData(std::shared_ptr<UnitData> data) override;
   bool SkipCulling() const override { return true; }
+  /// No bars while the hero is still inside the arrival portal.
+  bool ShouldSkipProgressbarSpawn() const override;
+  bool ShouldSkipLevelBarSpawn() const override;
   bool IsInteracting(const Unit& unit) const override { return CurrentInteractedUnit.Get() == &unit; }
   glm::vec4 GetProgressBarColor() const override;
   glm::vec4 GetProgressBarFullColor() const override;
@@ -153,8 +182,51 @@ class Player : public Evolver {
   /// chooses now, at the next frame.
   void OnCapacityEmpty() override;
   void OnDeploy() override;
-  /// The new tool shows at once: its model, the level badge and the capacity label follow it.
-  void EvolveTo(ToolType newToolType, bool forceEvolve) override;
+  // ---- evolution ceremony and special forms ----
+  /// The ceremony of an evolution (charge, drums, reveal, new model) or the instant end of a
+  /// devolution; the model, the rooms, the sensor and the bars follow the new tool at its end.
+  void OnEvolutionComplete(bool evolved) override;
+  /// Stops a ceremony where it is (a death, another evolution): nothing of it plays on.
+  void CancelEvolveAnimation();
+  /// Remembers a new best ordinary tool and reports it.
+  void CheckUniqueUpgrade();
+  /// Resumes the saved special form (its countdown, the fever's speed and flame).
+  void StartSpecialForm();
+  /// Ends the special form now: a Powerful hero goes back to its unlocked tool.
+  void StopSpecialStuff();
+  /// 30 s of 1.25 swings a second.
+  void FeverMode();
+  /// 30 s with the age's rewarded tool `toolType`, carrying at least 50.
+  void SpecialFormPowerful(ToolType toolType);
+  /// Fills the hero to its capacity and evolves it to the unlocked tool at once.
+  void InstantEvolve(bool stopSpecialStuff);
+  /// The tool-unlock screen closed: evolve now (`evolve`) or only re-check the load.
+  void CorrectToolLevel(bool evolve);
+  /// One short of the capacity of the tool just below the unlocked one (never negative).
+  void EdgeFill();
+  /// The opening scene's saber, at once.
+  void LightSaberEvolve();
+  /// The tool knocked aside by a shot.
+  void Deflect(bool left);
+  /// Cancels the pending fever flame and hands the one out back.
+  void RefundSpecialParticle();
+  /// The next age's first tool, mounted hidden in the hero's tool.
+  void SpawnPortalTool();
+  void DespawnPortalTool();
+  void CancelAsyncPortalToolSpawn();
+  /// The portal tool while it is out.
+  engine::GameObject* PortalTool() const { return portalTool_.Get(); }
+  /// The arrival in a new age: the hero grows out of the light, the camera shows the exit portal
+  /// and the replay of the kidnappers' jump plays there; the joystick comes back at its end, or
+  /// as soon as there is nothing to show.
+  void TeleportSequence();
+  /// The fever's flame while it is on the hero.
+  engine::GameObject* SpecialParticle() const { return specialParticle_.Get(); }
+  /// The special form's countdown is running.
+  bool SpecialCountdownRunning() const { return specialCountdown_.IsActive(); }
+  /// The evolve sound a change to `toolType` plays: the numbered evolve sounds, counted from the
+  /// world's first tool and kept within them.
+  static SFX EvolveSound(ToolType toolType);
   void OnDeath(Unit* killedBy) override;
   void OnPositionChanged() override;
   /// The hero's model shows through whatever stands between it and the camera (a tree, a house).
@@ -181,7 +253,33 @@ class Player : public Evolver {
   /// cinematic record places it.
   void PlaceForRespawnWithoutRoom();
 
+  /// The ceremony's reveal (after its charge).
+  void RevealEvolution();
+  /// The end of every change: sensor, rooms, model and bars follow the new tool.
+  void CompleteEvolution(bool evolved);
+  /// Plays the arrow up or down unless one played less than 0.4 s ago.
+  void PlayUpDown(bool up);
+  void EndArrival(std::uint64_t arrival);
+  /// At the exit portal: the replay jumps in (waited for a little when it loads late), then the
+  /// objective shows and the hero is handed back.
+  engine::Routine PlayArrivalReplay(std::uint64_t arrival, engine::Handle<engine::GameObject> portal, bool waitForTap);
+  double Now() const;
+
   PlayerData* playerData_ = nullptr;
+  engine::TweenHandle evolutionDelay_;
+  engine::Handle<engine::AudioSource> drumSource_;
+  double lastUpDown_ = -1.0;
+  engine::TweenHandle specialCountdown_;
+  engine::Handle<engine::GameObject> specialParticle_;
+  SpecialType specialParticleType_ = SpecialType::None;
+  engine::CancelAction specialParticleRequest_;
+  engine::Handle<engine::GameObject> portalTool_;
+  Pool portalToolKey_ = Pool::Image;
+  engine::CancelAction portalToolRequest_;
+  /// Counts arrivals: the steps of one left over when another begins do nothing.
+  std::uint64_t arrivals_ = 0;
+  engine::Handle<engine::GameObject> arrivalReplay_;
+  engine::TweenHandle arrivalTween_;
   mutable std::optional<PlayerUser> user_;
   /// The record the owner is bound to before the first SetData.
   mutable PlayerData unbound_;

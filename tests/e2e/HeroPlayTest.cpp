@@ -74,7 +74,7 @@ class HeroPlay : public ::testing::Test {
   }
 };
 
-TEST_F(HeroPlay, AnEvolutionPutsTheNewToolsModelBadgeAndLabelOnTheHeroAtOnce) {
+TEST_F(HeroPlay, AnEvolutionPutsTheNewToolsModelBadgeAndLabelOnTheHeroAtTheEndOfItsCeremony) {
   ASSERT_EQ(hero->GetToolType(), ToolType::Tool1);
   ASSERT_EQ(hero->LastPoolKey(), PoolManagerExtensions::Parse2PoolKey(ToolType::Tool1));
   EXPECT_EQ(Badge(), "1");
@@ -85,8 +85,13 @@ TEST_F(HeroPlay, AnEvolutionPutsTheNewToolsModelBadgeAndLabelOnTheHeroAtOnce) {
   ASSERT_EQ(HouseRecord().maxToolTypeUnlocked, ToolType::Tool2);
   LandOnHero(8);
   ASSERT_EQ(hero->GetToolType(), ToolType::Tool2);
+  EXPECT_TRUE(hero->evolving) << "the ceremony plays";
+  EXPECT_EQ(Badge(), "1") << "the old tool shows while it charges";
 
-  ASSERT_TRUE(game.FramesUntil(0.5f, [&] { return hero->UnitModelObject.Get() != nullptr; })) << "the new model arrives";
+  ASSERT_TRUE(game.FramesUntil(3.0f, [&] {
+    return !hero->evolving && hero->UnitModelObject.Get() != nullptr &&
+           hero->LastPoolKey() == PoolManagerExtensions::Parse2PoolKey(ToolType::Tool2);
+  })) << "the new model arrives with the reveal";
   EXPECT_EQ(hero->LastPoolKey(), PoolManagerExtensions::Parse2PoolKey(ToolType::Tool2)) << "the hero carries the new tool";
   EXPECT_EQ(Badge(), "2");
   EXPECT_EQ(Label(), "8/17") << "the second tool holds 9 more";

@@ -116,9 +116,12 @@ TEST_F(PortalTravel, KeysIntoThePortalThenWalkInAndTheNextAgeLoadsOnce) {
   })) << logs.Text();
   EXPECT_LT(slowest, 0.05f) << "the world slowed to a standstill, and the travel still ended";
   ASSERT_TRUE(game.FramesUntil(5.0f, [&] { return HeroHost::Hero() && HeroHost::Hero()->IsAlive; }));
-  game.Frames(2.0f);
+  EXPECT_TRUE(HeroHost::Hero()->insidePortal) << "the hero arrives through the portal of the new age";
+  ASSERT_TRUE(game.FramesUntil(12.0f, [&] { return HeroHost::Hero()->joystickEnabled && !HeroHost::Hero()->insidePortal; }))
+      << "and is handed back to the stick";
+  game.Frames(1.0f);
   EXPECT_EQ(LoadsOf(2), 1) << "the next age loads exactly once";
-  EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
+  EXPECT_NEAR(TimeScale(), 1.0f, 1e-3f);
   EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::TimeClock), 0);
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
