@@ -10,8 +10,9 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/tween/Tween.h"
+#include "game/units/IArrivalReplay.h"
 
-class MiniKidnapSequence : public engine::Component {
+class MiniKidnapSequence : public engine::Component, public IArrivalReplay {
  public:
   /// The leap lasts this long; the burst plays this long before the group leaves.
   static constexpr float kJumpSeconds = 0.3f;
@@ -22,7 +23,7 @@ class MiniKidnapSequence : public engine::Component {
   engine::PartHandle<engine::GameObject> guardRigth;
 
   /// After `delay` s (real time) the group leaps into `target`; `onComplete` runs when it lands.
-  void Jump(const glm::vec3& target, float delay, std::function<void()> onComplete);
+  void Jump(const glm::vec3& target, float delay, std::function<void()> onComplete) override;
   /// True from the landing until the group has gone back to its pool.
   bool Landed() const { return landed_; }
 
