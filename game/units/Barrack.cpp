@@ -1,6 +1,7 @@
 #include "game/units/Barrack.h"
 
 #include "engine/Scene.h"
+#include "engine/render/ModelTemplates.h"
 #include "game/foundation/AudioManagerExtensions.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/ParticleManagerExtensions.h"
@@ -110,6 +111,10 @@ void Barrack::SetData(std::shared_ptr<UnitData> data) {
 
 void Barrack::OnSpawnModelFinished(bool naturalSpawn) {
   Building::OnSpawnModelFinished(naturalSpawn);
+  // One podium for every age, in the colours of the barrack's own.
+  if (engine::GameObject* model = UnitModelObject.Get(); model && barrackData)
+    if (auto* recipe = model->GetComponentInChildren<engine::RecipeModel>())
+      recipe->SetAge(static_cast<int>(barrackData->barrackType));
   const bool receiving = CanReceive();
   SetZoneState(!IsComplete() && receiving);
   if (IsComplete()) SetPercentBuilderImmediate(0.0f);

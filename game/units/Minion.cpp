@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/render/ModelTemplates.h"
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/SaveManagerCore.h"
@@ -332,6 +333,10 @@ void Minion::SetData(std::shared_ptr<UnitData> data) {
 
 void Minion::OnSpawnModelFinished(bool naturalSpawn) {
   Evolver::OnSpawnModelFinished(naturalSpawn);
+  // The worker dresses for the age it works in.
+  if (engine::GameObject* model = UnitModelObject.Get())
+    if (auto* recipe = model->GetComponentInChildren<engine::RecipeModel>())
+      recipe->SetAge(std::max(World::THIS ? World::THIS->HouseLevel() - 1 : 0, 0));
 }
 
 void Minion::OnBirth() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/render/ModelTemplates.h"
 #include "game/foundation/PoolManager.h"
 #include "game/guidance/AnalyticsManager.h"
 #include "game/foundation/SaveManagerCore.h"
@@ -268,6 +269,28 @@ TEST_F(WorkersAndFarms, AWorkerComesBackFromItsBarrackAtEveryLoadWithWhatItCarri
   int workers = 0;
   for (Unit* unit : World::THIS->Units) workers += dynamic_cast<Minion*>(unit) ? 1 : 0;
   EXPECT_EQ(workers, 1);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(WorkersAndFarms, TheFirstAgesWorkerWorksOnInTheNextAgeDressedForIt) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  LevelManager::LoadNextWorld(false);
+  ASSERT_TRUE(FramesUntil(5.0f, [&] { return Worker() != nullptr && World::THIS->HouseLevel() == 2; })) << logs.Text();
+  Minion* again = Worker();
+  ASSERT_NE(again->FindBelongingBarrack(), nullptr) << "its barrack stands in the first age's room";
+  ASSERT_TRUE(FramesUntil(60.0f, [&] {
+    const Unit* target = again->CurrentInteractedUnit.Get();
+    return target && target->GetUnitType() == UnitType::Resource;
+  })) << "it harvests the new age's nodes it may take\n" << logs.Text();
+  // Seen from near by, it wears the second age's outfit.
+  TakeStick();
+  WalkUntil(again->Position(), [&] { return again->UnitModelObject.Get() != nullptr; }, 30.0f);
+  engine::GameObject* model = again->UnitModelObject.Get();
+  ASSERT_NE(model, nullptr);
+  const auto* recipe = model->GetComponentInChildren<engine::RecipeModel>();
+  ASSERT_NE(recipe, nullptr);
+  EXPECT_EQ(recipe->Age(), 1) << "in the second age's outfit";
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
