@@ -17,12 +17,14 @@
 #include "game/guidance/OnboardingManager.h"
 #include "game/units/Barrack.h"
 #include "game/units/Farm.h"
+#include "game/units/Fragment.h"
 #include "game/units/House.h"
 #include "game/units/IPickable.h"
 #include "game/units/Minion.h"
 #include "game/units/PlayerData.h"
 #include "game/units/Resource.h"
 #include "game/units/ResourceData.h"
+#include "game/world/IResourceFlights.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Room.h"
 #include "game/foundation/GameData.h"
@@ -83,6 +85,13 @@ class WorkersAndFarms : public ::testing::Test, protected HeroHost {
     ASSERT_NE(barrack, nullptr) << "the first age's room holds a barrack";
     ASSERT_NE(farm, nullptr) << "and a farm";
     Frames(0.2f);
+  }
+
+  void TearDown() override {
+    // Value still in the air lands before the game is torn down (a fragment that lands while the
+    // scene is being destroyed would spawn its flight into it).
+    Fragment::SettleAll();
+    IResourceFlights::Settle();
   }
 
   /// Walks the hero to `unit` until its sensor has taken it on.
