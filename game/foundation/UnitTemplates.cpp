@@ -55,16 +55,10 @@ Pool StandInModelKey(const UnitData& record) {
     case UnitType::Pickable:
       if (const auto* pickable = dynamic_cast<const PickableData*>(&record)) return PoolNamedLike(pickable->pickableType);
       return Pool::Image;
-    case UnitType::Collectable: {
-      const auto* collectable = dynamic_cast<const CollectableData*>(&record);
-      if (!collectable) return Pool::Image;
-      const int offset = std::clamp(LevelManagerBase::CurrentLevelIndex(), 1, 5) - 1;
-      switch (collectable->collectableType) {
-        case CollectableType::CollectSword: return static_cast<Pool>(static_cast<int>(Pool::CollectSword1) + offset);
-        case CollectableType::CollectResource: return static_cast<Pool>(static_cast<int>(Pool::CollectResource1) + offset);
-        default: return PoolNamedLike(collectable->collectableType);
-      }
-    }
+    case UnitType::Collectable:
+      if (const auto* collectable = dynamic_cast<const CollectableData*>(&record))
+        return collectable->ModelPoolKey(LevelManagerBase::CurrentLevelIndex());
+      return Pool::Image;
     case UnitType::Unlocker:
       // It shows what it unlocks, as a building still to raise.
       if (const auto* unlocker = dynamic_cast<const UnlockerData*>(&record); unlocker && unlocker->unlockedBuildingData)

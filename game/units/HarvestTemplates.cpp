@@ -7,6 +7,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "game/foundation/Pool.h"
 #include "engine/physics/BallisticBody.h"
+#include "game/units/Collectable.h"
 #include "game/units/Effigy.h"
 #include "game/units/Fragment.h"
 #include "game/units/Pickable.h"
@@ -50,6 +51,14 @@ T& UnitRoot(engine::GameObject& root, float radius) {
   return unit;
 }
 
+// The point the unit's bars float at when its model has no anchor of its own.
+void WithBars(engine::GameObject& root, Fillable& unit) {
+  engine::GameObject& bars = Child(root, "BarTarget");
+  bars.GetTransform().SetLocalPosition({0.0f, kBarHeight, 0.0f});
+  unit.progressTarget = bars;
+  unit.levelBarTarget = bars;
+}
+
 void BuildFragment(engine::GameObject& root) {
   root.SetLayer(Fragment::kLayer);
   Fragment& fragment = root.AddComponent<Fragment>();
@@ -74,11 +83,7 @@ void RegisterHarvestTemplates(engine::TemplateRegistry& templates, const char* p
   templates.RegisterTemplate(base + std::string(PoolName(Pool::Pickable)), std::string(PoolName(Pool::Pickable)),
                              [](engine::GameObject& root) { UnitRoot<Pickable>(root, kPickableRadius); });
   templates.RegisterTemplate(base + std::string(PoolName(Pool::Effigy)), std::string(PoolName(Pool::Effigy)),
-                             [](engine::GameObject& root) {
-                               Effigy& effigy = UnitRoot<Effigy>(root, kEffigyRadius);
-                               engine::GameObject& bars = Child(root, "BarTarget");
-                               bars.GetTransform().SetLocalPosition({0.0f, kBarHeight, 0.0f});
-                               effigy.progressTarget = bars;
-                               effigy.levelBarTarget = bars;
-                             });
+                             [](engine::GameObject& root) { WithBars(root, UnitRoot<Effigy>(root, kEffigyRadius)); });
+  templates.RegisterTemplate(base + std::string(PoolName(Pool::Collectable)), std::string(PoolName(Pool::Collectable)),
+                             [](engine::GameObject& root) { WithBars(root, UnitRoot<Collectable>(root, kPickableRadius)); });
 }

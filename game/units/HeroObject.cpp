@@ -32,12 +32,14 @@ constexpr float kPickerRadius = 0.6f;
 
 // What the hero reacts to, first kinds first: a fight before anything else, then what it
 // harvests, then the buildings it deposits into (a full hero skips the nodes and so reaches the
-// building beside them), then the worker it collects from and the portal it walks into.
+// building beside them), then the worker it collects from, the portal it walks into and the rewarded
+// pick-ups it stands at.
 const std::vector<UnitType>& SensedKinds() {
   static const std::vector<UnitType> kinds{
       UnitType::Enemy,    UnitType::Creature, UnitType::Dragon,   UnitType::Resource, UnitType::Effigy,
       UnitType::Room,     UnitType::Outpost,  UnitType::Farm,     UnitType::Barrack,  UnitType::Unlocker,
       UnitType::Upgrader, UnitType::House,    UnitType::Chester,  UnitType::Minion,   UnitType::Portal,
+      UnitType::Collectable,
   };
   return kinds;
 }

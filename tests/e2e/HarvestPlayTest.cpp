@@ -14,7 +14,9 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/units/Player.h"
 #include "game/meta/MetaGlobalPlayerData.h"
+#include "game/units/Collectable.h"
 #include "game/units/Effigy.h"
+#include "game/units/IPickupLinks.h"
 #include "game/units/Pickable.h"
 #include "game/units/Resource.h"
 #include "game/world/World.h"
@@ -27,6 +29,7 @@ class HarvestPlay : public ::testing::Test, protected HeroHost {
   engine::ScopedLogCapture logs;
 
   void SetUp() override { BootAge(); }
+  void TearDown() override { IPickupLinks::THIS = nullptr; }
 
   void BootAge() {
     GameHost::Options options = Options();
@@ -179,6 +182,62 @@ TEST_F(HarvestPlay, AnEffigyStandsUpToAWeakToolAndBreaksIntoGemsOnceUnderAStrong
   EXPECT_TRUE(FramesUntil(5.0f, [&] { return meta->metaCoins >= gems + reward; })) << "its gems reach the bag";
   Frames(3.0f);
   EXPECT_EQ(meta->metaCoins, gems + reward) << "paid once, and only in gems";
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+// An ad service whose videos the test ends.
+struct FakeVideos : IPickupLinks {
+  int asked = 0;
+  std::function<void()> reward;
+  bool ShowCollectableAd(CollectableType, std::function<void()> onReward, std::function<void()>) override {
+    ++asked;
+    reward = std::move(onReward);
+    return true;
+  }
+};
+
+TEST_F(HarvestPlay, ACollectableGivesItsGemsForAVideoAndIsBackNinetySecondsLaterEvenWhileClosed) {
+  FakeVideos videos;
+  IPickupLinks::THIS = &videos;
+  Player& hero = TheHero();
+  auto record = std::make_shared<CollectableData>(CollectableType::CollectGem, true,
+                                                  hero.Position() + glm::vec3(3.0f, 0.0f, 2.0f), true);
+  World::THIS->AddUnitData(record);
+  auto* gem = dynamic_cast<Collectable*>(World::THIS->SpawnUnit(record));
+  ASSERT_NE(gem, nullptr) << "a collectable is its own unit";
+  ASSERT_TRUE(FramesUntil(2.0f, [&] { return static_cast<bool>(gem->UnitModelObject); })) << "it shows while it waits";
+  MetaGlobalPlayerData* meta = MetaGlobalPlayerData::Current();
+  ASSERT_NE(meta, nullptr);
+  const int gems = meta->metaCoins;
+
+  // Standing at it fills the ad button, which asks for the video; watched, it pays its gems.
+  ASSERT_TRUE(WalkOnto(*gem));
+  ASSERT_TRUE(FramesUntil(3.0f, [&] { return videos.asked == 1; })) << "the button fills and asks for the video";
+  videos.reward();
+  EXPECT_FALSE(record->locked);
+  EXPECT_FALSE(gem->unitCollider.Get()->Enabled());
+  const int reward = videos.GroundStarReward();
+  EXPECT_TRUE(FramesUntil(5.0f, [&] { return meta->metaCoins == gems + reward; })) << meta->metaCoins - gems;
+  EXPECT_FALSE(gem->UnitModelObject) << "taken, it is gone";
+  stick->Release();
+  WalkUntil(hero.Position() + glm::vec3(-3.0f, 0.0f, 0.0f), [] { return false; }, 1.0f);
+
+  // Closed for longer than its 90 s, the game opens with it waiting again.
+  const glm::vec3 where = record->position;
+  CloseFor(95.0);
+  std::shared_ptr<CollectableData> again;
+  for (const auto& unit : World::THIS->SavedData()->unitDatas)
+    if (auto c = std::dynamic_pointer_cast<CollectableData>(unit); c && FlatDistance(c->position, where) < 0.01f) again = c;
+  ASSERT_NE(again, nullptr) << "saved with the world";
+  EXPECT_TRUE(FramesUntil(2.0f, [&] { return again->locked; })) << "locked again at the next tick";
+  Collectable* back = nullptr;
+  for (Unit* unit : World::THIS->Units)
+    if (unit->SavedData() == again) back = dynamic_cast<Collectable*>(unit);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->unitCollider.Get()->Enabled());
+  EXPECT_TRUE(FramesUntil(2.0f, [&] { return static_cast<bool>(back->UnitModelObject); })) << "and shown";
+  EXPECT_EQ(MetaGlobalPlayerData::Current()->metaCoins, gems + reward) << "paid once, and saved";
+  IPickupLinks::THIS = nullptr;
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
