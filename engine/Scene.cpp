@@ -15,8 +15,12 @@ Scene::~Scene() {
   tearingDown_ = true;
   routines_.StopAll();
   tweens_.KillAll();
-  for (auto& o : objects_)
-    if (!o->Parent() && !o->IsDestroyed()) Destroy(*o);
+  // By index: a component going away may still create an object (a flight icon of value it
+  // hands over), which grows the list; such objects are roots and go too.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.Parent() && !o.IsDestroyed()) Destroy(o);
+  }
   FlushDestroyed();
   systems_.clear();
 }

@@ -366,3 +366,23 @@ TEST(Scene, ComponentsEnabledDisabledOrAddedDuringAPhaseAreWalkedOnceInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Creates objects as it goes away, as a component handing over what it carries may.
+class CreatesOnDisable : public engine::Component {
+ protected:
+  void OnDisable() override {
+    for (int i = 0; i < 64; ++i) GetScene().CreateObject("Late");
+  }
+};
+
+TEST(SceneTeardown, ObjectsCreatedWhileTheSceneGoesAwayGoWithIt) {
+  auto scene = std::make_unique<engine::Scene>();
+  for (int i = 0; i < 8; ++i) scene->CreateObject("Leaving").AddComponent<CreatesOnDisable>();
+  scene->Frame(0.02f);
+  scene.reset();  // the sanitizer build catches a list that grew under its walk
+  SUCCEED();
+}
+
+}  // namespace
