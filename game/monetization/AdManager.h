@@ -29,6 +29,19 @@ class AdManager : public Singleton<AdManager> {
   bool BannerVisible() const { return bannerVisible_; }
   /// Every change lays the safe-area panels out again with the new BannerHeight.
   void SetBannerVisible(bool visible);
+  // ---- the dragon offer ----
+  /// Game time (s) of the last dragon offer; a world load puts it 240 s back, so a world's first
+  /// dragon can come a minute after the load.
+  double lastTimeDragonOffered = -300.0;
+  /// Resources a tamed dragon pays in the current age: 80 per level.
+  static int DragonRvResourcePerLevel();
+  /// The hero picked up a good at (x, z): a dragon may be offered there, at most one at a time,
+  /// once per 300 s, not in the first 5 s of play, only once the free-gems step is done and the
+  /// age's last room is discovered, and not within 7.5 of that room.
+  void OfferDragon(float x, float z);
+  /// A world was loaded: its first offer waits a minute.
+  void CleanByLevelLoad();
+
   /// Canvas units the banner covers at the bottom of the screen: 0 without a manager or while
   /// the banner is hidden, else what the publisher's SDK reports for `lastBannerKey`.
   static float BannerHeight();

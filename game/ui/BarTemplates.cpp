@@ -237,7 +237,7 @@ void BuildRequirementDisplay(engine::GameObject& root) {
 constexpr Pool kBarPools[] = {Pool::NumberProgressbar,  Pool::NumberProgressbar2,      Pool::NumberProgressbarPlus,
                               Pool::NumberProgressbarWithLevel, Pool::NumberProgressbarWithStar,
                               Pool::ProgressbarWithLevel, Pool::LevelBar, Pool::RVLevelBar, Pool::CollectableLevelBar,
-                              Pool::HealthBar, Pool::DisplayBar};
+                              Pool::HealthBar, Pool::DisplayBar, Pool::AdButtonFlyUp};
 
 engine::Template::Factory Progress(unsigned parts) {
   return [parts](engine::GameObject& root) { BuildProgressBar(root, parts); };
@@ -258,6 +258,9 @@ engine::Template::Factory BarTemplate(Pool key) {
       return Progress(kBadge | kTopInfo);
     case Pool::NumberProgressbarWithStar:
       return Progress(kTopInfo);
+    // The dragon's offer: its reward and countdown on a bar that flies with it.
+    case Pool::AdButtonFlyUp:
+      return Progress(kNone);
     case Pool::ProgressbarWithLevel:
       return Progress(kBadge | kFixedColour | kFixedWidth);
     case Pool::LevelBar:

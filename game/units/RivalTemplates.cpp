@@ -10,6 +10,7 @@
 #include "game/foundation/Pool.h"
 #include "game/units/Chester.h"
 #include "game/units/Creature.h"
+#include "game/units/Dragon.h"
 #include "game/units/Enemy.h"
 #include "game/units/Gun.h"
 #include "game/units/Tool.h"
@@ -22,6 +23,7 @@ constexpr float kEnemyBody = 0.3f;
 constexpr float kCreatureBody = 0.4f;
 constexpr float kChesterBody = 0.35f;
 constexpr float kGunBody = 0.6f;
+constexpr float kDragonBody = 1.2f;
 // An enemy fights and harvests what it touches, as the hero does; an animal notices the hero
 // from a few steps away and runs.
 constexpr float kEnemySensor = 0.9f;
@@ -70,6 +72,15 @@ void BuildGun(engine::GameObject& root) {
   gun.unitCollider = collider;
 }
 
+// The dragon flies its own path: its footprint is a trigger the hero's sensor meets once it has
+// landed.
+void BuildDragon(engine::GameObject& root) {
+  engine::CircleCollider& collider = root.AddComponent<engine::CircleCollider>(kDragonBody);
+  collider.SetTrigger(true);
+  Dragon& dragon = root.AddComponent<Dragon>();
+  dragon.unitCollider = collider;
+}
+
 void BuildChester(engine::GameObject& root) {
   Chester& chester = CharacterRoot<Chester>(root, kChesterBody);
   chester.unitSensor = AddSensor(root, kChesterSensor, {UnitType::Player});
@@ -85,4 +96,5 @@ void RegisterRivalTemplates(engine::TemplateRegistry& templates, const char* pre
   add(Pool::Creature, BuildCreature);
   add(Pool::Chester, BuildChester);
   add(Pool::Gun, BuildGun);
+  add(Pool::Dragon, BuildDragon);
 }

@@ -20,6 +20,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/guidance/AnalyticsManager.h"
 #include "game/meta/MetaManager.h"
+#include "game/monetization/AdManager.h"
 #include "game/ui/EnvironmentCustomizer.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
@@ -120,6 +121,7 @@ void LevelManager::LoadCurrentWorld(bool saveTheCurrentProgress, bool autoComple
   }
   if (CameraManager* camera = CameraManager::THIS) camera->OnLeveLoadFinished();
   IStructureLinks::Get().UpdateLevelInfoFillImmediate();
+  if (AdManager* ads = AdManager::THIS) ads->CleanByLevelLoad();
   if (AnalyticsManager* analytics = AnalyticsManager::THIS) analytics->LevelStarted(level);
   if (AudioManager* audio = AudioManager::THIS) {
     const engine::Handle<AudioManager> handle(audio);

@@ -12,6 +12,7 @@
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/ui/EnvironmentCustomizer.h"
+#include "game/units/Chester.h"
 #include "game/units/Creature.h"
 #include "game/units/CreatureAnimator.h"
 #include "game/units/Enemy.h"
@@ -139,9 +140,13 @@ TEST_F(Rivals, DropsFollowTheRemoteDropPercentage) {
   // And in play: an enemy killed at 150 % leaves five goods of the age.
   DVR::Store().Deliver(DVR::kPickableDrop, std::int64_t{150});
   const int before = CountOf(UnitType::Pickable);
+  const int kills = World::THIS->SavedData()->killNum;
   Enemy& enemy = SpawnEnemy(ToolType::Tool1, AheadOfHero(6.0f));
+  // Two lethal blows in one frame: it dies, pays and counts once.
   enemy.OnTakeDamage(&Hero(), 100.0f, 100.0f);
+  enemy.OnGetHitByOtherUnit(Hero(), 100.0f, 100.0f, enemy.Position());
   EXPECT_EQ(CountOf(UnitType::Pickable), before + 5);
+  EXPECT_EQ(World::THIS->SavedData()->killNum, kills + 1);
 }
 
 TEST_F(Rivals, TheCreatureCapacityStepOfTheFirstToolReadsNoRowBeforeIt) {
@@ -206,6 +211,24 @@ TEST_F(Rivals, TheHeroCatchesACreatureKillsItAndItsResourcesLandOnTheHero) {
   game.stick->Release();
   game.Frames(5.0f);
   EXPECT_GT(Hero().CurrentAmount(), carried);
+}
+
+TEST_F(Rivals, AChestCarrierWaitsForAStillHeroFollowsOneWalkingOffAndHoldsAHundredAtMost) {
+  auto record = std::make_shared<ChesterData>(AheadOfHero(6.0f), 0);
+  World::THIS->AddUnitData(record);
+  auto* chester = dynamic_cast<Chester*>(World::THIS->SpawnUnit(record));
+  ASSERT_NE(chester, nullptr);
+  EXPECT_TRUE(chester->ReceiverMode());
+  const glm::vec3 from = chester->Position();
+  // A hero standing still (or coming toward it) is waited for; one walking off is followed.
+  game.Frames(1.0f);
+  EXPECT_LT(FlatDistance(chester->Position(), from), 0.05f);
+  game.stick->Hold({1.0f, 0.0f});
+  game.Frames(1.5f);
+  game.stick->Release();
+  EXPECT_GT(FlatDistance(chester->Position(), from), 0.5f) << "it follows the hero";
+  chester->OnTransactionUI(150);
+  EXPECT_EQ(chester->LoadedCapacity(), Chester::kCapacity) << "it holds 100 at most";
 }
 
 }  // namespace
