@@ -2,6 +2,7 @@
 
 #include "game/foundation/LevelManagerBase.h"
 #include "game/meta/MetaGlobalPlayerData.h"
+#include "game/monetization/AdManager.h"
 
 void IPickupLinks::CollectChest(int slot, const glm::vec3& from) {
   (void)from;
@@ -11,6 +12,10 @@ void IPickupLinks::CollectChest(int slot, const glm::vec3& from) {
     ++meta->firstChestCount;
   else
     ++meta->secondChestCount;
+}
+
+void IPickupLinks::OfferDragon(const glm::vec3& at) {
+  if (AdManager* ads = AdManager::THIS) ads->OfferDragon(at.x, at.z);
 }
 
 int IPickupLinks::GroundStarReward() const { return LevelManagerBase::CurrentLevelIndex() * 2 + 8; }

@@ -26,8 +26,9 @@ class IPickupLinks {
   virtual void CollectChest(int slot, const glm::vec3& from);
 
   // Ads.
-  /// Where a pickable was taken the ad manager may offer the dragon.
-  virtual void OfferDragon(const glm::vec3& at) { (void)at; }
+  /// Where a pickable was taken the ad manager may offer the dragon (the default asks the ad
+  /// manager, when there is one).
+  virtual void OfferDragon(const glm::vec3& at);
   /// A collectable's ad button was on screen (a suggestion report for the publisher).
   virtual void OfferCollectable(CollectableType type) { (void)type; }
   /// Asks for the rewarded video of a collectable. `onReward` runs only when it was watched to the

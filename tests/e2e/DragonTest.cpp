@@ -8,9 +8,11 @@
 
 #include "engine/Log.h"
 #include "game/foundation/GameDataExtensions.h"
+#include "game/guidance/Onboarding.h"
 #include "game/monetization/AdManager.h"
 #include "game/units/Dragon.h"
 #include "game/units/Gun.h"
+#include "game/units/IPickupLinks.h"
 #include "game/units/IRivalLinks.h"
 #include "game/units/Player.h"
 #include "game/world/World.h"
@@ -190,6 +192,33 @@ TEST_F(Turret, ShotsInFlightAndTheFiringStopWhenTheGunDies) {
   game.Frames(3.0f);
   EXPECT_EQ(gun.ShotsFired(), fired) << "a dead gun fires no more";
   EXPECT_TRUE(hero.IsAlive);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragonOffer, APickedGoodOffersTheDragonOnlyAMinuteAfterTheLoadAndOneAtATime) {
+  // The free gems step done (states hold true while a step is still to do).
+  OnboardingExtensions::Saved()->states[static_cast<std::size_t>(Onboarding::OpenFreeIAP)] = false;
+  AdManager& ads = *AdManager::THIS;
+  const glm::vec3 farFromTheBase(0.0f, 0.0f, 0.0f);
+  game.Frames(50.0f);
+  IPickupLinks::Get().OfferDragon(farFromTheBase);
+  EXPECT_EQ(World::THIS->CurrentDragon.Get(), nullptr) << "50 s after the load: too early";
+  game.Frames(11.0f);
+  const Unit* room = World::THIS->LastRoom();
+  ASSERT_NE(room, nullptr);
+  IPickupLinks::Get().OfferDragon(room->FlatPosition() + glm::vec3(3.0f, 0.0f, 0.0f));
+  EXPECT_EQ(World::THIS->CurrentDragon.Get(), nullptr) << "too near the last room";
+  IPickupLinks::Get().OfferDragon(farFromTheBase);
+  Unit* dragon = World::THIS->CurrentDragon.Get();
+  ASSERT_NE(dragon, nullptr) << "61 s after the load, far from the base";
+  const double offeredAt = ads.lastTimeDragonOffered;
+  IPickupLinks::Get().OfferDragon(farFromTheBase);
+  EXPECT_EQ(World::THIS->CurrentDragon.Get(), dragon);
+  EXPECT_EQ(CountOf(UnitType::Dragon), 1) << "one at a time";
+  EXPECT_EQ(ads.lastTimeDragonOffered, offeredAt);
 }
 
 }  // namespace
