@@ -21,6 +21,7 @@
 #include "game/units/House.h"
 #include "game/units/IPickable.h"
 #include "game/units/Minion.h"
+#include "game/units/Pickable.h"
 #include "game/units/PlayerData.h"
 #include "game/units/Resource.h"
 #include "game/units/ResourceData.h"
@@ -235,6 +236,23 @@ TEST_F(WorkersAndFarms, AFinishedFarmStacksGoodsOnTheTickAndHandsThemToTheHero) 
   // Still standing there with nothing stored: the next product is handed over as it comes.
   ASSERT_TRUE(FramesUntil(25.0f, [&] { return hero->CurrentAmount() == before + 5 * HandedProduct::kValue; }));
   EXPECT_EQ(farm->Total(), 0);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(WorkersAndFarms, TheFarmsOwnGoodsStayOnTheStackUntilTheHeroStandsThereAndThenPay) {
+  farm->AutoComplete();
+  for (int tick = 0; tick < 40; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 2);
+  for (const auto& handle : farm->Products()) {
+    auto* good = dynamic_cast<Pickable*>(handle.Get());
+    ASSERT_NE(good, nullptr) << "the age's goods";
+    EXPECT_FALSE(good->IsPickable()) << "walking over the stack does not take it";
+  }
+  const int before = hero->CurrentAmount();
+  ASSERT_TRUE(WalkTo(*farm)) << "the hero reaches the farm";
+  ASSERT_TRUE(FramesUntil(10.0f, [&] { return farm->Total() == 0; })) << "and is handed both goods";
+  EXPECT_TRUE(FramesUntil(10.0f, [&] { return hero->CurrentAmount() > before; })) << "which pay as they land";
+  EXPECT_TRUE(farm->farmData->pickables.empty());
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
