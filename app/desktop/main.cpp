@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <chrono>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
 
 namespace {
@@ -37,6 +40,7 @@ struct DesktopOptions {
   std::string screenshot;
   bool headless = false;
   bool showcase = false;
+  bool reportStartup = false;
 };
 
 const std::string kSpritesFolder = std::string(AGEFORGE_CONTENT_DIR) + "/sprites";
@@ -58,6 +62,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   // Ctrl+C, a closed terminal or a stop request leave the game as closing the window does, through
   // the pause that saves. Installed before SDL starts, so SDL leaves them in place.
   engine::QuitSignals::Install();
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_flag("--headless", desktop.headless, "Run without a window (nothing is drawn)");
   app.add_flag("--showcase", desktop.showcase, "Show the renderer's still showcase scene instead of the game");
+  app.add_flag("--report-startup", desktop.reportStartup,
+               "Print how long after the program started its first frame was on screen");
   if (const auto status = engine::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *status;
   engine::UseInvariantNumberCulture();
   ParseSize(desktop.size, desktop.width, desktop.height);
@@ -81,6 +88,24 @@ int main(int argc, char** argv) {
     std::cerr << "ageforge: --screenshot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
     return engine::AppOptions::kUsageError;
   }
+
+  // Declared before the scenes that draw with them, and before the content read that fills them.
+  engine::SpriteLibrary sprites;
+  engine::ModelLibrary models;
+  // The game's content is read while the window opens (the graphics driver's start is most of that
+  // time), so the first frame, the loading screen, waits for whichever takes longer.
+  struct Preloaded {
+    GameHost::Content content;
+    engine::WindowContent window;
+  };
+  std::future<Preloaded> preloaded;
+  if (!desktop.showcase)
+    preloaded = std::async(std::launch::async, [&sprites, withWindow = !desktop.headless] {
+      Preloaded read;
+      read.content = GameHost::LoadContent(GameData::DefaultContentDir());
+      if (withWindow) read.window = engine::LoadWindowContent(sprites, kSpritesFolder);
+      return read;
+    });
 
   std::unique_ptr<engine::DesktopWindow> window;
   engine::NullRenderBackend nullBackend;
@@ -94,15 +119,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  const auto windowOpen = std::chrono::steady_clock::now();
+
   // A screenshot run is a fixed sequence of frames, so the same command draws the same image.
   const bool fixedStep = desktop.headless || !desktop.screenshot.empty();
   auto manual = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
   std::shared_ptr<engine::Clock> clock = fixedStep ? std::static_pointer_cast<engine::Clock>(manual) : nullptr;
   engine::RenderBackend& backend = window ? static_cast<engine::RenderBackend&>(window->Backend()) : nullBackend;
 
-  // Declared before the scenes that draw with them.
-  engine::SpriteLibrary sprites;
-  engine::ModelLibrary models;
   engine::WindowSystems systems;
   engine::ShowcaseScene showcase;
   std::string fontError;
@@ -122,9 +146,12 @@ int main(int argc, char** argv) {
     hostOptions.seed = options.seed.value_or(1);
     hostOptions.level = options.level;
     hostOptions.lang = options.lang;
+    Preloaded read = preloaded.get();
+    hostOptions.content = [&read] { return std::move(read.content); };
     bool fontLoaded = true;
     hostOptions.beforeBoot = [&](engine::Scene& scene) {
-      fontLoaded = engine::AddWindowSystems(scene, backend, window != nullptr, sprites, kSpritesFolder, systems, fontError);
+      fontLoaded = window ? engine::AddWindowSystems(scene, backend, std::move(read.window), sprites, systems, fontError)
+                          : engine::AddWindowSystems(scene, backend, false, sprites, kSpritesFolder, systems, fontError);
       // A played window sounds; a screenshot run stays silent and needs no sound device.
       if (window && desktop.screenshot.empty()) {
         // Without a device the backend says so once and drops every play.
@@ -177,6 +204,12 @@ int main(int argc, char** argv) {
     scene.Frame(delta);
     ++frame;
     if (window && !(frame == limit && !desktop.screenshot.empty())) window->Present();
+    if (frame == 1 && desktop.reportStartup) {
+      using Ms = std::chrono::duration<double, std::milli>;
+      std::cout << "ageforge: first frame " << (window ? "on screen" : "made") << " "
+                << Ms(std::chrono::steady_clock::now() - started).count() << " ms after start (the window was open at "
+                << Ms(windowOpen - started).count() << " ms)\n";
+    }
     // An open-ended headless run keeps to real time instead of spinning a core.
     if (!window && limit == 0) SDL_Delay(static_cast<Uint32>(delta * 1000.0f));
   }

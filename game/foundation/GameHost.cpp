@@ -292,12 +292,15 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, const Service
   }
 
   const std::filesystem::path contentDir = options.contentDir.empty() ? GameData::DefaultContentDir() : options.contentDir;
-  GameDataLoad load = GameData::LoadFrom(contentDir);
-  if (!load.Ok()) {
+  Content load = options.content ? options.content() : LoadContent(contentDir);
+  if (!load.data || !load.errors.empty()) {
     errors.insert(errors.end(), load.errors.begin(), load.errors.end());
     if (errors.empty()) errors.push_back("the game data did not load");
     return nullptr;
   }
+  // A bad recipe leaves only its model out; the game still plays.
+  if (load.models)
+    for (const std::string& problem : load.models->Errors()) engine::Log::Error("models: ", problem);
   if (options.level && (*options.level < 1 || *options.level > static_cast<int>(load.data->levels.size()))) {
     errors.push_back("--level " + std::to_string(*options.level) + ": the levels authored are 1 to " +
                      std::to_string(load.data->levels.size()));
@@ -322,7 +325,7 @@ std::unique_ptr<GameHost> GameHost::Create(const Options& options, const Service
     preferences = std::make_unique<engine::FilePreferences>(folder.Root() / engine::FilePreferences::kFileName, *clock);
   engine::Services services = makeServices ? makeServices(folder, clock) : engine::Services::Null();
   auto host = Build(std::move(folder), std::move(load.data), std::move(preferences), std::move(services),
-                    std::move(clock), options.seed, contentDir, options.beforeBoot);
+                    std::move(clock), options.seed, contentDir, std::move(load.models), options.beforeBoot);
   if (options.level && host->saves_->SaveData) {
     SaveData& save = *host->saves_->SaveData;
     save.level = *options.level;
@@ -344,19 +347,27 @@ std::unique_ptr<GameHost> GameHost::Assemble(engine::DataFolder folder, std::uni
                                              engine::Services services, std::shared_ptr<engine::Clock> clock,
                                              std::uint64_t seed, SceneHook beforeBoot) {
   return Build(std::move(folder), std::move(data), std::move(preferences), std::move(services), std::move(clock), seed,
-               {}, beforeBoot);
+               {}, nullptr, beforeBoot);
+}
+
+GameHost::Content GameHost::LoadContent(const std::filesystem::path& contentDir) {
+  Content content;
+  GameDataLoad tables = GameData::LoadFrom(contentDir);
+  content.data = std::move(tables.data);
+  content.errors = std::move(tables.errors);
+  content.models = std::make_shared<engine::ModelLibrary>();
+  content.models->LoadDirectory((contentDir / "models").string());
+  return content;
 }
 
 std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique_ptr<GameData> data,
                                           std::unique_ptr<engine::Preferences> preferences, engine::Services services,
                                           std::shared_ptr<engine::Clock> clock, std::uint64_t seed,
-                                          const std::filesystem::path& contentDir, const SceneHook& beforeBoot) {
+                                          const std::filesystem::path& contentDir,
+                                          std::shared_ptr<engine::ModelLibrary> models, const SceneHook& beforeBoot) {
   if (!clock) clock = std::make_shared<engine::SystemClock>();
   std::unique_ptr<GameHost> host(new GameHost(std::move(folder), std::move(services)));
-  host->models_ = std::make_shared<engine::ModelLibrary>();
-  // A bad recipe leaves only its model out; the game still plays.
-  if (!contentDir.empty() && !host->models_->LoadDirectory((contentDir / "models").string()))
-    for (const std::string& problem : host->models_->Errors()) engine::Log::Error("models: ", problem);
+  host->models_ = models ? std::move(models) : std::make_shared<engine::ModelLibrary>();
   engine::RegisterModelTemplates(host->templates_, host->models_, kModelPrefix, FinishUnitModel);
   RegisterBuiltModelTemplates(host->templates_, host->models_);
   RegisterUnitTemplates(host->templates_, kUnitPrefix);

@@ -25,6 +25,7 @@ class ModelLibrary;
 }
 
 class GameData;
+struct GameDataLoad;
 class GameManager;
 class Shaker;
 class SaveManagerCore;
@@ -37,6 +38,16 @@ class GameHost {
   /// Makes the platform services once the data folder is known, since their files live in it.
   using ServicesMaker =
       std::function<engine::Services(const engine::DataFolder& folder, std::shared_ptr<const engine::Clock> clock)>;
+
+  /// What the content folder holds that a host is made from: the tables and the model recipes.
+  /// Read by LoadContent on any thread, so a program can read it while its window opens.
+  struct Content {
+    std::unique_ptr<GameData> data;
+    std::vector<std::string> errors;  // why the tables did not load (the game cannot start)
+    std::shared_ptr<engine::ModelLibrary> models;  // its own problems leave only their models out
+  };
+  /// Reads the tables and the model recipes of `contentDir`; logs nothing (Create does).
+  static Content LoadContent(const std::filesystem::path& contentDir);
 
   struct Options {
     /// Saves, preferences and service logs; empty for the default data folder.
@@ -53,6 +64,9 @@ class GameHost {
     bool memoryPreferences = false;
     /// See SceneHook; none for the headless game.
     SceneHook beforeBoot;
+    /// The content of `contentDir`, read beforehand (waited for here, as the desktop program reads
+    /// it while its window opens); empty: Create reads it.
+    std::function<Content()> content;
   };
 
   /// Loads the content, prepares the data folder, builds the scene and boots it. On a problem that
@@ -106,7 +120,8 @@ class GameHost {
   static std::unique_ptr<GameHost> Build(engine::DataFolder folder, std::unique_ptr<GameData> data,
                                          std::unique_ptr<engine::Preferences> preferences, engine::Services services,
                                          std::shared_ptr<engine::Clock> clock, std::uint64_t seed,
-                                         const std::filesystem::path& contentDir, const SceneHook& beforeBoot);
+                                         const std::filesystem::path& contentDir,
+                                         std::shared_ptr<engine::ModelLibrary> models, const SceneHook& beforeBoot);
   void BuildScene(std::uint64_t seed, std::shared_ptr<engine::Clock> clock, const std::filesystem::path& contentDir,
                   const SceneHook& beforeBoot);
   /// The save manager's hooks: a first launch's chest pools, and a toast for a damaged save.

@@ -86,4 +86,26 @@ TEST_F(DesktopApp, SignalsSaveThenQuitAndAFailedSaveFailsTheRun) {
   EXPECT_NE(outcome.output.find("paused and quit after 5 frames; the save failed: "), std::string::npos) << outcome.output;
 }
 
+// The content is read while the window opens: the game still starts, on a new data folder and on
+// the same folder again, and the program says when its first frame was on screen.
+TEST_F(DesktopApp, TheGameReadWhileTheWindowOpensStartsAndTellsWhenItsFirstFrameWasShown) {
+  const fs::path program = AGEFORGE_BINARY_DIR "/app/desktop/ageforge";
+  const fs::path data = dir / "startup";
+  fs::remove_all(data);
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "existing data folder" : "new data folder");
+    const fs::path shot = dir / "startup.png";
+    fs::remove(shot);
+    RunningProgram game(program, {"--data-dir", data.string(), "--level", "1", "--frames", "3", "--report-startup",
+                                  "--screenshot", shot.string()});
+    const SimOutcome outcome = game.Finish();
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::size_t line = outcome.output.find("ageforge: first frame on screen ");
+    ASSERT_NE(line, std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(" ms after start (the window was open at ", line), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("[error]"), std::string::npos) << outcome.output;
+    EXPECT_TRUE(fs::exists(shot));
+  }
+}
+
 }  // namespace
