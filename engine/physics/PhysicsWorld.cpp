@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr float kPoseEpsilon = 1e-5f;
+// Below one shape looking around per this many shapes in the world, tree queries beat a grid
+// rebuilt for the measurement (measured on bench_physics' crowds).
+constexpr std::size_t kGridShapesPerTreeQuery = 8;
 // A runaway chain of callbacks that keep re-queuing each other is cut off here.
 constexpr std::size_t kMaxEventsPerDispatch = 100000;
 
@@ -45,6 +48,8 @@ void FixturesNear(const b2World& world, const b2AABB& box, std::vector<b2Fixture
   query.found = &found;
   world.QueryAABB(&query, box);
 }
+
+OverlapGrid::Box GridBox(const b2AABB& box) { return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}; }
 
 // Bit for bit: a body set back exactly where it was has not moved.
 bool SamePose(const glm::vec4& a, const glm::vec4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -331,18 +336,61 @@ void PhysicsWorld::MeasureOverlaps() {
   const bool standingTriggers = triggersInWorld_ > dueTriggers;
   found_.clear();
   was_.clear();
-  for (Collider* x : due_) {
-    for (std::uint64_t other : x->partners_) was_.push_back(std::minmax(x->serial_, other));
-    if (!x->fixture_ || (!x->trigger_ && !standingTriggers)) continue;
-    FixturesNear(*world_, x->fixture_->GetAABB(0), near_);
-    for (b2Fixture* f : near_) {
-      Collider* o = ColliderOf(f);
-      if (o == x || &o->Owner() == &x->Owner()) continue;
-      if (!x->trigger_ && !o->trigger_) continue;
-      if (o->measureMark_ == measurement_ && (!x->trigger_ || (o->trigger_ && o->serial_ < x->serial_))) continue;
-      // The layers read at the last change of layers (or when the shape joined) are the live ones.
-      if (!matrix_.Collide(x->measuredLayer_, o->measuredLayer_) || !Overlapping(*x, *o)) continue;
-      found_.push_back(std::minmax(x->serial_, o->serial_));
+  // Whether o, found near x, makes a pair that x measures.
+  const auto measure = [&](Collider& x, Collider& o) {
+    if (&o == &x || &o.Owner() == &x.Owner()) return;
+    if (!x.trigger_ && !o.trigger_) return;
+    if (o.measureMark_ == measurement_ && (!x.trigger_ || (o.trigger_ && o.serial_ < x.serial_))) return;
+    // The layers read at the last change of layers (or when the shape joined) are the live ones.
+    if (!matrix_.Collide(x.measuredLayer_, o.measuredLayer_) || !Overlapping(x, o)) return;
+    found_.push_back(std::minmax(x.serial_, o.serial_));
+  };
+  const auto looks = [&](const Collider& x) { return x.fixture_ && (x.trigger_ || standingTriggers); };
+  bool tree = nearQueries_ == NearQueries::Tree;
+  if (nearQueries_ == NearQueries::Auto) {
+    // A tree query costs about as much as putting some eight shapes in the grid.
+    std::size_t lookers = 0;
+    for (const Collider* x : due_) lookers += looks(*x) ? 1 : 0;
+    tree = lookers * kGridShapesPerTreeQuery < colliders_.size();
+  }
+  if (tree) {
+    for (Collider* x : due_) {
+      for (std::uint64_t other : x->partners_) was_.push_back(std::minmax(x->serial_, other));
+      if (!looks(*x)) continue;
+      FixturesNear(*world_, x->fixture_->GetAABB(0), near_);
+      for (b2Fixture* f : near_) measure(*x, *ColliderOf(f));
+    }
+  } else {
+    // The grid holds every shape's broad-phase box, as Box2D's tree does, so the shapes found near
+    // each due one are those its tree query would find.
+    // What the filters read of each shape is copied next to it, so that a candidate costs a
+    // collider read only when its pair is tested; the same filters as `measure` above.
+    bool gridBuilt = false;
+    for (Collider* x : due_) {
+      for (std::uint64_t other : x->partners_) was_.push_back(std::minmax(x->serial_, other));
+      if (!looks(*x)) continue;
+      if (!gridBuilt) {
+        gridBuilt = true;
+        grid_.Clear();
+        gridShapes_.clear();
+        for (const auto& [serial, c] : colliders_) {
+          if (!c->fixture_) continue;
+          grid_.Add(GridBox(c->fixture_->GetAABB(0)));
+          gridShapes_.push_back({c, &c->Owner(), c->serial_, c->measuredLayer_, c->trigger_, c->measureMark_ == measurement_});
+        }
+        grid_.Build();
+      }
+      const GameObject* owner = &x->Owner();
+      const std::uint64_t serial = x->serial_;
+      const bool trigger = x->trigger_;
+      const int layer = x->measuredLayer_;
+      grid_.Query(GridBox(x->fixture_->GetAABB(0)), [&](std::uint32_t i) {
+        const GridShape& o = gridShapes_[i];
+        if (o.owner == owner || (!trigger && !o.trigger)) return;  // x itself included
+        if (o.due && (!trigger || (o.trigger && o.serial < serial))) return;
+        if (!matrix_.Collide(layer, o.layer) || !Overlapping(*x, *o.collider)) return;
+        found_.push_back(std::minmax(serial, o.serial));
+      });
     }
   }
   std::sort(found_.begin(), found_.end());

@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/HeightField.h"
+#include "engine/physics/OverlapGrid.h"
 #include "engine/physics/RaycastHit.h"
 
 class b2World;
@@ -79,6 +80,13 @@ class PhysicsWorld : public SceneSystem {
 
   /// Trigger pairs overlapping now (after the last step), whatever has been dispatched.
   std::size_t OverlapCount() const { return overlaps_.size(); }
+  /// How the shapes near a moved one are found: with the world's own grid of every shape (rebuilt
+  /// for the measurement: cheap per shape, so best when many moved), with one Box2D tree query per
+  /// moved shape (best when few did), or by whichever costs less at each step (the default). All
+  /// find the same shapes, so the events are the same.
+  enum class NearQueries { Auto, Grid, Tree };
+  void SetNearQueries(NearQueries queries) { nearQueries_ = queries; }
+
   /// Delivers queued trigger events now. Re-entrant calls (from a callback) return at once: the
   /// outer delivery carries on with what the callback queued.
   void Dispatch();
@@ -154,6 +162,17 @@ class PhysicsWorld : public SceneSystem {
   // Reused by every measurement, so a step allocates nothing once they have grown.
   std::vector<Collider*> due_;
   std::vector<b2Fixture*> near_;
+  OverlapGrid grid_;
+  struct GridShape {
+    Collider* collider = nullptr;
+    const GameObject* owner = nullptr;
+    std::uint64_t serial = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool due = false;  // measured again in this measurement
+  };
+  std::vector<GridShape> gridShapes_;  // by grid index
+  NearQueries nearQueries_ = NearQueries::Auto;
   std::vector<PairKey> found_, was_, changed_;
   std::uint64_t nextSerial_ = 1;
   bool autoSimulation_ = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
@@ -258,6 +259,85 @@ TEST(Physics, ManualSimulationMovesTheWorldOnlyWhenAsked) {
   EXPECT_FLOAT_EQ(ball.GetTransform().Position().z, 0.0f);
   world.Simulate(0.5f);
   EXPECT_NEAR(ball.GetTransform().Position().z, 1.0f, 1e-4f);
+}
+
+// A crowd walking, teleported, pooled, re-layered, destroyed and replaced among sensors, huts, a
+// wide zone and a shape far away: the world's own grid finds exactly the events Box2D's tree
+// queries find, in the same order, step by step.
+TEST(Physics, TheGridFindsTheSameTriggerEventsAsTheTreeQueries) {
+  struct Crowd {
+    engine::Scene scene;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(scene);
+    engine::Random random{11};
+    std::vector<std::string> log;
+    std::vector<GameObject*> units;
+    int made = 0;
+
+    explicit Crowd(engine::PhysicsWorld::NearQueries queries) {
+      world.SetNearQueries(queries);
+      world.Matrix().Set(1, 2, false);
+      for (int i = 0; i < 120; ++i) Unit();
+      for (int i = 0; i < 12; ++i) {
+        GameObject& hut = scene.CreateObject("hut" + std::to_string(i));
+        hut.GetTransform().SetPosition(Spot());
+        hut.AddComponent<engine::BoxCollider>(glm::vec2(random.Range(0.5f, 3.0f), random.Range(0.5f, 3.0f)));
+        hut.AddComponent<TriggerLog>(log);
+      }
+      GameObject& zone = scene.CreateObject("zone");  // wider than most of the grid's cells together
+      zone.GetTransform().SetPosition({20, 0, 20});
+      zone.AddComponent<engine::CircleCollider>(9.0f).SetTrigger(true);
+      zone.AddComponent<TriggerLog>(log);
+      GameObject& far = scene.CreateObject("far");
+      far.GetTransform().SetPosition({3.0e7f, 0, -3.0e7f});
+      far.AddComponent<engine::CircleCollider>(1.0f).SetTrigger(true);
+      far.AddComponent<TriggerLog>(log);
+    }
+    glm::vec3 Spot() { return {random.Range(0.0f, 44.0f), 0, random.Range(0.0f, 44.0f)}; }
+    void Unit() {
+      const std::string name = "u" + std::to_string(made++);
+      GameObject& unit = scene.CreateObject(name);
+      unit.GetTransform().SetPosition(Spot());
+      unit.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Dynamic).SetFixedRotation(true);
+      unit.AddComponent<engine::CircleCollider>(random.Range(0.2f, 0.6f));
+      unit.AddComponent<TriggerLog>(log);
+      GameObject& sensor = scene.CreateObject(name + "s", &unit);
+      sensor.AddComponent<engine::CircleCollider>(random.Range(0.5f, 3.0f)).SetTrigger(true);
+      sensor.AddComponent<TriggerLog>(log);
+      units.push_back(&unit);
+    }
+    void Step(int step) {
+      log.push_back("step " + std::to_string(step));
+      for (std::size_t i = static_cast<std::size_t>(step % 3); i < units.size(); i += 3)
+        units[i]->GetComponent<engine::Rigidbody>()->SetVelocity({random.Range(-3.0f, 3.0f), 0, random.Range(-3.0f, 3.0f)});
+      GameObject& jumper = *units[static_cast<std::size_t>(random.Range(0, static_cast<int>(units.size())))];
+      jumper.GetTransform().SetPosition(Spot());
+      if (step % 5 == 0) {
+        GameObject& pooled = *units[static_cast<std::size_t>(random.Range(0, static_cast<int>(units.size())))];
+        pooled.SetActive(!pooled.ActiveSelf());
+      }
+      if (step % 7 == 0) {
+        GameObject& moved = *units[static_cast<std::size_t>(random.Range(0, static_cast<int>(units.size())))];
+        moved.SetLayer(moved.Layer() == 1 ? 2 : 1);
+      }
+      if (step == 60) world.Matrix().Set(1, 2, true);
+      if (step % 11 == 0) {
+        const std::size_t gone = static_cast<std::size_t>(random.Range(0, static_cast<int>(units.size())));
+        scene.Destroy(*units[gone]);
+        units.erase(units.begin() + static_cast<std::ptrdiff_t>(gone));
+        Unit();
+      }
+      scene.Frame(0.02f);
+    }
+  };
+  Crowd grid(engine::PhysicsWorld::NearQueries::Grid), tree(engine::PhysicsWorld::NearQueries::Tree);
+  for (int step = 0; step < 150; ++step) {
+    grid.Step(step);
+    tree.Step(step);
+  }
+  EXPECT_GT(grid.log.size(), 1000u);
+  EXPECT_EQ(grid.world.OverlapCount(), tree.world.OverlapCount());
+  ASSERT_EQ(grid.log.size(), tree.log.size());
+  for (std::size_t i = 0; i < grid.log.size(); ++i) ASSERT_EQ(grid.log[i], tree.log[i]) << "event " << i;
 }
 
 }  // namespace
