@@ -93,26 +93,31 @@ int main(int argc, char** argv) {
   engine::SpriteLibrary sprites;
   engine::ModelLibrary models;
   // The game's content is read while the window opens (the graphics driver's start is most of that
-  // time), so the first frame, the loading screen, waits for whichever takes longer.
+  // time), so the first frame waits for whichever takes longer. The reading starts once SDL's video
+  // is up, as starting it may spawn a process, which is unsafe while another thread runs.
   struct Preloaded {
     GameHost::Content content;
     engine::WindowContent window;
   };
   std::future<Preloaded> preloaded;
-  if (!desktop.showcase)
+  const auto startReading = [&] {
+    if (desktop.showcase) return;
     preloaded = std::async(std::launch::async, [&sprites, withWindow = !desktop.headless] {
       Preloaded read;
       read.content = GameHost::LoadContent(GameData::DefaultContentDir());
       if (withWindow) read.window = engine::LoadWindowContent(sprites, kSpritesFolder);
       return read;
     });
+  };
+  if (desktop.headless) startReading();
 
   std::unique_ptr<engine::DesktopWindow> window;
   engine::NullRenderBackend nullBackend;
   if (!desktop.headless) {
     std::string error;
     // A screenshot needs pixels, not a screen: it may draw off screen when there is no display.
-    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error, !desktop.screenshot.empty());
+    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error, !desktop.screenshot.empty(),
+                                         startReading);
     if (!window) {
       std::cerr << "ageforge: " << error << "\n";
       return 1;

@@ -19,7 +19,7 @@ const char* kNoDisplayHelp =
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height, std::string& error,
-                                                   bool allowOffscreen) {
+                                                   bool allowOffscreen, const std::function<void()>& videoStarted) {
   // Touch screens send touch events of their own; the mouse copies SDL would add are dropped.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -37,6 +37,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     error = std::string("cannot open a window. ") + kNoDisplayHelp;
     return nullptr;
   }
+  if (videoStarted) videoStarted();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +21,13 @@ class DesktopWindow {
   /// Opens a resizable window of `width` × `height` pixels; null with `error` set (including what
   /// to do when there is no display) on failure. Without a display SDL can still draw off screen;
   /// that is accepted only when `allowOffscreen` (screenshots, tests), since a player would see
-  /// nothing.
+  /// nothing. `videoStarted` is called once SDL's video is up, before the window and its GL
+  /// context are made (most of the time Open takes): work for other threads starts there, since
+  /// starting the video may spawn a process (the session bus), which is unsafe while other
+  /// threads run.
   static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height, std::string& error,
-                                             bool allowOffscreen = false);
+                                             bool allowOffscreen = false,
+                                             const std::function<void()>& videoStarted = {});
   /// True when drawing goes to no screen (SDL's offscreen driver).
   bool Offscreen() const { return offscreen_; }
   ~DesktopWindow();
