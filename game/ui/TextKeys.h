@@ -13,11 +13,13 @@ inline constexpr std::string_view kSaveRestored = "cundanghuifu";
 inline constexpr std::string_view kSaveSetAside = "cundangsunhuai";
 /// The toast of a portal travel out of the last age that can be played.
 inline constexpr std::string_view kNoMoreAges = "gengduoshidai";
+/// The opening scene's hint once the hero may move: chase the kidnappers.
+inline constexpr std::string_view kChaseKidnappers = "zhuiganbangfei";
 /// The chest tiers' names, in tier order.
 inline constexpr std::array<std::string_view, 8> kChestTierNames{"jichu",   "youzhi", "shenqi",  "gaoji",
                                                                  "mengzhi", "yinhe",  "linghun", "shenzhi"};
 
-inline constexpr std::array<std::string_view, 54> kCodeKeys{
+inline constexpr std::array<std::string_view, 55> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
@@ -37,6 +39,8 @@ inline constexpr std::array<std::string_view, 54> kCodeKeys{
     "cundanghuifu", "cundangsunhuai",
     // The last playable age's portal.
     "gengduoshidai",
+    // The opening scene's hint.
+    "zhuiganbangfei",
 };
 
 }  // namespace TextKeys

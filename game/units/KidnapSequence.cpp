@@ -13,8 +13,11 @@
 #include "game/foundation/ParticleManagerExtensions.h"
 #include "game/foundation/SSingleton.h"
 #include "game/foundation/VisualData.h"
+#include "game/ui/LocalizationLanguage.h"
 #include "game/ui/SettingsManager.h"
+#include "game/ui/TextKeys.h"
 #include "game/units/HeroJoystick.h"
+#include "game/units/IPlayerLinks.h"
 #include "game/units/LateFollower.h"
 #include "game/units/Player.h"
 #include "game/world/LevelManager.h"
@@ -172,6 +175,8 @@ void KidnapSequence::PrincessHelpPun(std::function<void()> onComplete) {
 void KidnapSequence::OpenJoystick() {
   joystickOpen_ = true;
   if (engine::GameObject* hint = tutorialCanvas.Get()) hint->SetActive(true);
+  // The hint line of the game screen says what to do now.
+  IPlayerLinks::Get().Toast(LocalizationLanguage::THIS().GetText(TextKeys::kChaseKidnappers));
   if (Player* hero = Hero()) hero->joystickEnabled = true;
   AudioManagerExtensions::PlayOneShot(SFX::SaberOpen);
 }

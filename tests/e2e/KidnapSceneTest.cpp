@@ -7,6 +7,9 @@
 
 #include "engine/Log.h"
 #include "game/foundation/GameManager.h"
+#include "game/ui/LocalizationLanguage.h"
+#include "game/ui/TextKeys.h"
+#include "game/ui/Toast.h"
 #include "game/units/Enemy.h"
 #include "game/units/Gun.h"
 #include "game/units/KidnapSequence.h"
@@ -55,6 +58,10 @@ TEST_F(KidnapScene, TheStickWakesAfterThePanAndTheCorridorHoldsTheHero) {
   Walk(1.0f, 1.0f);
   EXPECT_LT(FlatDistance(Hero().Position(), start), 0.1f) << "the stick is closed while the kidnappers run";
   ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return Sequence().JoystickOpen(); })) << "the pan ends";
+  game.Frames(0.2f);
+  ASSERT_NE(Toast::THIS, nullptr);
+  EXPECT_EQ(Toast::THIS->Shown(), LocalizationLanguage::THIS().GetText(TextKeys::kChaseKidnappers))
+      << "the hint says what to do";
   for (const Unit* unit : World::THIS->Units)
     if (unit->GetUnitType() == UnitType::Enemy) {
       EXPECT_NE(unit->Owner().GetComponent<LateFollower>(), nullptr);
