@@ -36,6 +36,10 @@ void Log::Emit(LogLevel level, std::string_view message) {
     sink(level, message);
     return;
   }
+  ToStderr(level, message);
+}
+
+void Log::ToStderr(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 

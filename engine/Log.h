@@ -34,6 +34,9 @@ class Log {
   }
 
   static void Emit(LogLevel level, std::string_view message);
+  /// What the default sink does: one "[level] message" line on stderr (a sink that only watches
+  /// the messages passes them on here).
+  static void ToStderr(LogLevel level, std::string_view message);
   static const char* LevelName(LogLevel level);
 };
 

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <future>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include "app/sim/bot/BotRun.h"
 
 #include "engine/AppOptions.h"
 #include "engine/Clock.h"
@@ -41,6 +44,9 @@ struct DesktopOptions {
   bool headless = false;
   bool showcase = false;
   bool reportStartup = false;
+  /// With --bot: a picture every `shotEvery` simulated seconds and at each age's arrival.
+  std::filesystem::path shots;
+  double shotEvery = 60.0;
 };
 
 const std::string kSpritesFolder = std::string(AGEFORGE_CONTENT_DIR) + "/sprites";
@@ -81,12 +87,34 @@ int main(int argc, char** argv) {
   app.add_flag("--showcase", desktop.showcase, "Show the renderer's still showcase scene instead of the game");
   app.add_flag("--report-startup", desktop.reportStartup,
                "Print how long after the program started its first frame was on screen");
+  BotOptions botOptions;
+  CLI::Option* botFlag = botOptions.AddTo(app);
+  app.add_option("--shots", desktop.shots,
+                 "With --bot: write a PNG to DIR every --shot-every simulated seconds and at each age's arrival "
+                 "(the run then goes at a fixed step, as fast as it draws)")
+      ->type_name("DIR")
+      ->needs(botFlag);
+  app.add_option("--shot-every", desktop.shotEvery, "Seconds of play between two --shots pictures (60 by default)")
+      ->check(CLI::Range(1.0, 3600.0))
+      ->needs(botFlag);
   if (const auto status = engine::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *status;
   engine::UseInvariantNumberCulture();
   ParseSize(desktop.size, desktop.width, desktop.height);
   if (desktop.headless && !desktop.screenshot.empty()) {
     std::cerr << "ageforge: --screenshot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
     return engine::AppOptions::kUsageError;
+  }
+  if (desktop.headless && !desktop.shots.empty()) {
+    std::cerr << "ageforge: --shots needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
+    return engine::AppOptions::kUsageError;
+  }
+  if (!desktop.shots.empty()) {
+    std::error_code made;
+    std::filesystem::create_directories(desktop.shots, made);
+    if (made) {
+      std::cerr << "ageforge: --shots: cannot make " << desktop.shots.string() << ": " << made.message() << "\n";
+      return 1;
+    }
   }
 
   // Declared before the scenes that draw with them, and before the content read that fills them.
@@ -127,7 +155,7 @@ int main(int argc, char** argv) {
   const auto windowOpen = std::chrono::steady_clock::now();
 
   // A screenshot run is a fixed sequence of frames, so the same command draws the same image.
-  const bool fixedStep = desktop.headless || !desktop.screenshot.empty();
+  const bool fixedStep = desktop.headless || !desktop.screenshot.empty() || !desktop.shots.empty();
   auto manual = std::make_shared<engine::ManualClock>(engine::SystemClock().NowTicks());
   std::shared_ptr<engine::Clock> clock = fixedStep ? std::static_pointer_cast<engine::Clock>(manual) : nullptr;
   engine::RenderBackend& backend = window ? static_cast<engine::RenderBackend&>(window->Backend()) : nullBackend;
@@ -188,6 +216,20 @@ int main(int argc, char** argv) {
   if (options.frames) limit = *options.frames;
   else if (options.seconds) limit = engine::HeadlessRunner::FramesFor(*options.seconds);
   if (!desktop.screenshot.empty() && limit == 0) limit = 3;
+  // The bot plays until it is done, unless a frame or time bound says otherwise.
+  std::unique_ptr<BotRun> bot;
+  if (botOptions.enabled && host) bot = std::make_unique<BotRun>(scene, botOptions);
+  double played = 0.0;
+  double nextShot = desktop.shotEvery;
+  int shotLevel = -1;
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto shoot = [&](std::uint64_t at) {
+    engine::Bitmap image;
+    std::string error;
+    const std::filesystem::path file = desktop.shots / ("frame-" + std::to_string(at) + ".png");
+    if (!backend.ReadPixels(image) || !engine::WritePng(file.string(), image, error))
+      std::cerr << "ageforge: shot failed: " << (error.empty() ? "no pixels to read" : error) << "\n";
+  };
 
   std::uint64_t frame = 0;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -208,6 +250,16 @@ int main(int argc, char** argv) {
     if (fixedStep) manual->Advance(delta);
     scene.Frame(delta);
     ++frame;
+    played += delta;
+    if (bot) {
+      bot->AfterFrame(frame);
+      if (window && !desktop.shots.empty() && (played >= nextShot || bot->Level() != shotLevel)) {
+        if (played >= nextShot) nextShot += desktop.shotEvery;
+        shotLevel = bot->Level();
+        shoot(frame);
+      }
+      if (bot->Done()) break;
+    }
     if (window && !(frame == limit && !desktop.screenshot.empty())) window->Present();
     if (frame == 1 && desktop.reportStartup) {
       using Ms = std::chrono::duration<double, std::milli>;
@@ -242,5 +294,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "\n";
+  if (bot) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const int botStatus = bot->Finish(played, wall, options.seed.value_or(1), std::cout);
+    return status != 0 ? status : botStatus;
+  }
   return status;
 }

@@ -2,7 +2,11 @@
 // values and analytics files in the data folder), stepped at a fixed frame time as fast as the
 // machine allows.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <iostream>
+#include <memory>
+
+#include "app/sim/bot/BotRun.h"
 
 #include "engine/AppOptions.h"
 #include "engine/HeadlessRunner.h"
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
                "ageforge-sim"};
   engine::AppOptions options;
   options.AddTo(app);
+  BotOptions botOptions;
+  botOptions.AddTo(app);
   if (const auto status = engine::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *status;
 
   // The device clock starts at the real time and then moves only with the simulated frames.
@@ -48,10 +54,18 @@ int main(int argc, char** argv) {
   }
 
   engine::HeadlessRunner runner(host->GetScene(), clock);
+  // A bot run lasts until the bot is done, unless a frame or time bound says otherwise.
+  std::unique_ptr<BotRun> bot;
+  if (botOptions.enabled) bot = std::make_unique<BotRun>(host->GetScene(), botOptions);
+  const double defaultSeconds = bot ? BotRun::kLongestRun : kDefaultSeconds;
   const std::uint64_t frames =
-      options.frames ? *options.frames : engine::HeadlessRunner::FramesFor(options.seconds.value_or(kDefaultSeconds));
+      options.frames ? *options.frames : engine::HeadlessRunner::FramesFor(options.seconds.value_or(defaultSeconds));
+  const auto wallStart = std::chrono::steady_clock::now();
   // A signal is a player leaving: the frame in progress ends, then the game saves and quits.
-  runner.Run(frames, [] { return engine::QuitSignals::Received() != 0; });
+  runner.Run(frames, [&] {
+    if (bot) bot->AfterFrame(runner.FramesRun());
+    return engine::QuitSignals::Received() != 0 || (bot && bot->Done());
+  });
   if (const int signal = engine::QuitSignals::Received())
     std::cout << "ageforge-sim: " << engine::QuitSignals::Name(signal) << " received; saving and quitting\n";
   runner.Quit();
@@ -77,5 +91,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "\n";
+  if (bot) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return bot->Finish(runner.SecondsRun(), wall, hostOptions.seed, std::cout);
+  }
   return 0;
 }
