@@ -95,6 +95,9 @@ void LevelManager::LoadCurrentWorld(bool saveTheCurrentProgress, bool autoComple
   if (saveTheCurrentProgress && saves) saves->SaveAll();
   World* world = World::THIS;
   if (world) world->DespawnAllUnits();
+  // The hero stays, but its model goes back to its pool before the old world's pools are let go
+  // (the opening scene's saber belongs to one of them); binding the hero spawns it again.
+  if (Unit* hero = world ? world->player.Get() : nullptr) hero->OnDespawnModel();
   PoolManager::CleanNonPersistents();
   if (AssetManager* assets = AssetManager::THIS) assets->CleanUp();
 

@@ -26,10 +26,11 @@ class Bot : public SimTest {
   }
 };
 
-// From a fresh install to the second age: the bot takes the first age through all its tools,
-// and either reaches the second age or, where the game leaves it nothing to do, says where it
-// stood and fails the run. Either way the game broke no rule and logged no error.
-TEST_F(Bot, PlaysTheFirstAgeThroughEveryToolAndReportsWhatItDid) {
+// From a fresh install to the second age: the bot plays the opening scene into the first age and
+// takes that age through all its tools, then either reaches the second age or, where the game
+// leaves it nothing to do, says where it stood and fails the run. Either way the game broke no
+// rule and logged no error (the opening scene's saber used to go back to a pool already let go).
+TEST_F(Bot, PlaysTheOpeningSceneAndTheFirstAgeThroughEveryToolAndReportsWhatItDid) {
   const SimOutcome outcome = RunSim(DataDir() + " --bot --until-level 2 --report '" + ReportPath().string() + "'");
   const nlohmann::json report = Report();
   ASSERT_TRUE(report.is_object()) << outcome.output;
@@ -42,9 +43,10 @@ TEST_F(Bot, PlaysTheFirstAgeThroughEveryToolAndReportsWhatItDid) {
     EXPECT_NE(outcome.output.find("bot: stuck in phase"), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find("the hero at ("), std::string::npos) << "a stuck bot says where it stood\n" << outcome.output;
   }
-  ASSERT_FALSE(report["ages"].empty()) << outcome.output;
-  const nlohmann::json& first = report["ages"][0];
-  EXPECT_EQ(first["level"], 1) << "a first launch with no opening scene goes on to the first age";
+  ASSERT_GE(report["ages"].size(), 2u) << outcome.output;
+  EXPECT_EQ(report["ages"][0]["level"], 0) << "a first launch plays the opening scene";
+  const nlohmann::json& first = report["ages"][1];
+  EXPECT_EQ(first["level"], 1) << "the opening scene hands over to the first age";
   EXPECT_EQ(first["evolutions"], 4) << "the first age's tools, one to five";
   EXPECT_GT(first["deposits"].get<int>(), 0);
   EXPECT_EQ(first["deaths"], 0) << "the bot keeps to the light";
