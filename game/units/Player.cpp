@@ -1009,6 +1009,10 @@ void Player::SetData(std::shared_ptr<UnitData> data) {
   // with more than the hero can have (an authored default, a buff since lost) is cut to full: hit
   // points above the maximum would make the darkness harmless for minutes.
   if (playerData_ && (playerData_->hp <= 0.0f || playerData_->hp > MaxHealth())) ReplenishHealth();
+  // Likewise a load above what the tool holds (an age's last load carried through the portal into
+  // an age whose first tool holds less) is cut to the capacity; only a special form holds more.
+  if (playerData_ && !InSpecialForm() && playerData_->current > CumulativeCapacity())
+    playerData_->current = std::max(CumulativeCapacity(), 0);
   for (const auto& element : activeElements)
     if (engine::GameObject* object = element.Get()) object->SetActive(true);
   if (RadialMask* mask = radialMask.Get()) mask->Register();

@@ -26,29 +26,25 @@ class Bot : public SimTest {
   }
 };
 
-// From a fresh install to the second age: the bot plays the opening scene into the first age and
-// takes that age through all its tools, then either reaches the second age or, where the game
-// leaves it nothing to do, says where it stood and fails the run. Either way the game broke no
-// rule and logged no error (the opening scene's saber used to go back to a pool already let go).
-TEST_F(Bot, PlaysTheOpeningSceneAndTheFirstAgeThroughEveryToolAndReportsWhatItDid) {
+// From a fresh install to the second age: the bot plays the opening scene into the first age,
+// takes that age through all its tools, fills its outposts for their keys and walks through the
+// portal into the second age. The game broke no rule (the hero used to arrive carrying its last
+// load beyond the new tool's capacity) and logged no error (the opening scene's saber used to go
+// back to a pool already let go).
+TEST_F(Bot, PlaysFromAFreshInstallThroughTheOpeningSceneAndTheFirstAge) {
   const SimOutcome outcome = RunSim(DataDir() + " --bot --until-level 2 --report '" + ReportPath().string() + "'");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
   const nlohmann::json report = Report();
   ASSERT_TRUE(report.is_object()) << outcome.output;
-  if (outcome.status == 0) {
-    EXPECT_TRUE(report["completed"].get<bool>());
-    EXPECT_EQ(report["finalLevel"], 2);
-  } else {
-    EXPECT_EQ(outcome.status, 1) << outcome.output;
-    EXPECT_FALSE(report["completed"].get<bool>());
-    EXPECT_NE(outcome.output.find("bot: stuck in phase"), std::string::npos) << outcome.output;
-    EXPECT_NE(outcome.output.find("the hero at ("), std::string::npos) << "a stuck bot says where it stood\n" << outcome.output;
-  }
+  EXPECT_TRUE(report["completed"].get<bool>()) << outcome.output;
+  EXPECT_EQ(report["finalLevel"], 2);
   ASSERT_GE(report["ages"].size(), 2u) << outcome.output;
   EXPECT_EQ(report["ages"][0]["level"], 0) << "a first launch plays the opening scene";
   const nlohmann::json& first = report["ages"][1];
   EXPECT_EQ(first["level"], 1) << "the opening scene hands over to the first age";
   EXPECT_EQ(first["evolutions"], 4) << "the first age's tools, one to five";
   EXPECT_GT(first["deposits"].get<int>(), 0);
+  EXPECT_EQ(first["keys"], 2) << "one key from each outpost";
   EXPECT_EQ(first["deaths"], 0) << "the bot keeps to the light";
   EXPECT_GT(report["invariants"]["framesChecked"].get<int>(), 0);
   EXPECT_TRUE(report["invariants"]["violations"].empty()) << report["invariants"].dump(2);

@@ -89,7 +89,7 @@ void PlayerBot::Update() {
   CountEvents(*world, *hero);
   if (report && level_ > 0 && now - report->Current().startedAt > kAgeLimit) {
     Fail("age " + std::to_string(level_) + " is not finished after " + std::to_string(static_cast<int>(kAgeLimit / 60)) +
-         " minutes");
+         " minutes, in phase " + PhaseName(phase_) + " waiting for " + waitingFor_ + " (" + WorldSummary() + ")");
     return;
   }
   if (now >= nextChoice_ || !target_.Get()) {
