@@ -28,6 +28,7 @@
 #include "game/ui/TextKeys.h"
 #include "game/units/House.h"
 #include "game/units/IPlayerLinks.h"
+#include "game/units/Player.h"
 #include "game/world/IStructureLinks.h"
 #include "game/world/World.h"
 
@@ -95,9 +96,13 @@ void LevelManager::LoadCurrentWorld(bool saveTheCurrentProgress, bool autoComple
   if (saveTheCurrentProgress && saves) saves->SaveAll();
   World* world = World::THIS;
   if (world) world->DespawnAllUnits();
-  // The hero stays, but its model goes back to its pool before the old world's pools are let go
-  // (the opening scene's saber belongs to one of them); binding the hero spawns it again.
-  if (Unit* hero = world ? world->player.Get() : nullptr) hero->OnDespawnModel();
+  // The hero stays, but what it holds from the pools goes back before the old world's pools are
+  // let go (the opening scene's saber, the next age's tool hidden in its hand); binding the hero
+  // spawns them again.
+  if (Unit* hero = world ? world->player.Get() : nullptr) {
+    hero->OnDespawnModel();
+    if (auto* player = dynamic_cast<Player*>(hero)) player->DespawnPortalTool();
+  }
   PoolManager::CleanNonPersistents();
   if (AssetManager* assets = AssetManager::THIS) assets->CleanUp();
 
