@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <future>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
