@@ -114,12 +114,13 @@ TEST_P(WorldRender, TheLitZoneIsBrighterThanTheDarkGroundAroundIt) {
                                               << shot.string();
 }
 
-// Levels load in a frame. (A first launch opens on the opening scene, lit all over, which
-// KidnapSceneRender draws.)
+// Levels load in a frame. A later age is entered through its portal: the shot is taken once the
+// arrival has shown the exit and handed the camera back to the hero. (A first launch opens on
+// the opening scene, lit all over, which KidnapSceneRender draws.)
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldRender,
-                         ::testing::Values(WorldCase{"Level1", 1, 120}, WorldCase{"Level2", 2, 120},
-                                           WorldCase{"Level3", 3, 120}, WorldCase{"Level4", 4, 120},
-                                           WorldCase{"Level5", 5, 120}),
+                         ::testing::Values(WorldCase{"Level1", 1, 120}, WorldCase{"Level2", 2, 420},
+                                           WorldCase{"Level3", 3, 420}, WorldCase{"Level4", 4, 420},
+                                           WorldCase{"Level5", 5, 420}),
                          [](const ::testing::TestParamInfo<WorldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
