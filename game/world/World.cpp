@@ -283,10 +283,12 @@ Unit* World::GetClosestResource(glm::vec2 positionXZ) const {
 }
 
 Unit* World::GetClosestDominatedResource(const Unit& requestBy, glm::vec2 positionXZ) const {
-  return Closest(resources, positionXZ, [&](const Unit& unit) {
-    const ResourceData* r = unit.DataAs<ResourceData>();
-    return r && !r->ConsumedAll() && !IsRewardedVideoNode(*r) && requestBy.CanDominate(unit);
-  });
+  return Closest(resources, positionXZ, [&](const Unit& unit) { return IsHarvestableBy(unit, requestBy); });
+}
+
+bool World::IsHarvestableBy(const Unit& node, const Unit& requestBy) {
+  const ResourceData* r = node.DataAs<ResourceData>();
+  return r && !r->ConsumedAll() && !IsRewardedVideoNode(*r) && requestBy.CanDominate(node);
 }
 
 Unit* World::GetClosestAvailableOutpost(glm::vec2 positionXZ) const {

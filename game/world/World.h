@@ -133,6 +133,8 @@ class World : public Singleton<World> {
   Unit* GetClosestResource(glm::vec2 positionXZ) const;
   /// The same, among the resources `requestBy` can dominate.
   Unit* GetClosestDominatedResource(const Unit& requestBy, glm::vec2 positionXZ) const;
+  /// `node` still holds something and `requestBy` may harvest it (an ad's node is not counted).
+  static bool IsHarvestableBy(const Unit& node, const Unit& requestBy);
   /// The nearest discovered outpost that is not complete.
   Unit* GetClosestAvailableOutpost(glm::vec2 positionXZ) const;
   /// Scanning discovered rooms in order: the first building of a room that can receive and is not

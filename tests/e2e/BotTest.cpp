@@ -53,6 +53,28 @@ TEST_F(Bot, PlaysFromAFreshInstallThroughTheOpeningSceneAndTheFirstAge) {
   EXPECT_EQ(report["seed"], 1);
 }
 
+// The whole game: the opening scene and all five ages, each through its tools, outposts and
+// portal, with no death, no broken rule and nothing logged as an error or a warning.
+TEST_F(Bot, PlaysAllFiveAgesFromAFreshInstall) {
+  const SimOutcome outcome = RunSim(DataDir() + " --bot --report '" + ReportPath().string() + "'");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  const nlohmann::json report = Report();
+  ASSERT_TRUE(report.is_object()) << outcome.output;
+  EXPECT_TRUE(report["completed"].get<bool>()) << outcome.output;
+  EXPECT_EQ(report["finalLevel"], 5);
+  ASSERT_EQ(report["ages"].size(), 6u) << outcome.output;
+  for (int level = 1; level <= 5; ++level) {
+    const nlohmann::json& age = report["ages"][static_cast<std::size_t>(level)];
+    EXPECT_EQ(age["level"], level);
+    EXPECT_GE(age["evolutions"].get<int>(), 4) << "age " << level << ": its tools, first to last";
+    EXPECT_EQ(age["keys"], 2) << "age " << level << ": one key from each outpost";
+    EXPECT_EQ(age["deaths"], 0) << "age " << level;
+  }
+  EXPECT_TRUE(report["invariants"]["violations"].empty()) << report["invariants"].dump(2);
+  EXPECT_EQ(report["log"]["errors"], 0) << report["log"].dump(2);
+  EXPECT_EQ(report["log"]["warnings"], 0) << report["log"].dump(2);
+}
+
 TEST_F(Bot, ItsOptionsNeedTheBot) {
   for (const char* arguments : {"--until-level 2", "--report r.json", "--bot --until-level 0", "--bot --until-level 7"}) {
     const SimOutcome outcome = RunSim(DataDir() + " " + arguments);

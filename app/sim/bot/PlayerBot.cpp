@@ -206,7 +206,7 @@ Unit* PlayerBot::HarvestTarget(World& world, const Player& hero) const {
   Unit* best = nullptr;
   float bestDistance = 1e9f;
   for (Unit* node : world.resources) {
-    if (!node || !node->Owner().ActiveInHierarchy() || !hero.CanDominate(*node)) continue;
+    if (!node || !node->Owner().ActiveInHierarchy() || !World::IsHarvestableBy(*node, hero)) continue;
     const float distance = glm::length(node->PositionXZ() - at);
     if (distance >= bestDistance || !LitPath(world, at, node->PositionXZ())) continue;
     best = node;
@@ -314,7 +314,12 @@ void PlayerBot::CheckProgress(const Player* alive, double now) {
   if (now - lastProgress_ <= PatienceOf(phase_)) return;
   std::ostringstream why;
   why << "stuck in phase " << PhaseName(phase_) << " for " << static_cast<int>(now - phaseStart_) << " s";
-  if (alive) why << ", the hero at " << Where(alive->PositionXZ()) << " carrying " << amount << "/" << alive->CumulativeCapacity();
+  if (alive) {
+    why << ", the hero at " << Where(alive->PositionXZ()) << " carrying " << amount << "/" << alive->CumulativeCapacity();
+    const Unit* engaged = alive->CurrentInteractedUnit.Get();
+    why << (engaged ? ", engaged with " + engaged->Owner().Name() + " at " + Where(engaged->PositionXZ()) : ", engaged with nothing");
+    if (!alive->joystickEnabled) why << ", its stick off";
+  }
   if (Unit* target = target_.Get())
     why << ", going for " << target->Owner().Name() << " at " << Where(target->PositionXZ());
   else
