@@ -237,7 +237,7 @@ void BuildRequirementDisplay(engine::GameObject& root) {
 constexpr Pool kBarPools[] = {Pool::NumberProgressbar,  Pool::NumberProgressbar2,      Pool::NumberProgressbarPlus,
                               Pool::NumberProgressbarWithLevel, Pool::NumberProgressbarWithStar,
                               Pool::ProgressbarWithLevel, Pool::LevelBar, Pool::RVLevelBar, Pool::CollectableLevelBar,
-                              Pool::HealthBar, Pool::DisplayBar, Pool::AdButtonFlyUp};
+                              Pool::HealthBar, Pool::DisplayBar, Pool::AdButtonFlyUp, Pool::AdButtonGroundUp};
 
 engine::Template::Factory Progress(unsigned parts) {
   return [parts](engine::GameObject& root) { BuildProgressBar(root, parts); };
@@ -260,6 +260,9 @@ engine::Template::Factory BarTemplate(Pool key) {
       return Progress(kTopInfo);
     // The dragon's offer: its reward and countdown on a bar that flies with it.
     case Pool::AdButtonFlyUp:
+      return Progress(kNone);
+    // A rewarded node's offer: its bar stands on the ground beside the node.
+    case Pool::AdButtonGroundUp:
       return Progress(kNone);
     case Pool::ProgressbarWithLevel:
       return Progress(kBadge | kFixedColour | kFixedWidth);

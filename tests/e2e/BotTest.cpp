@@ -75,6 +75,38 @@ TEST_F(Bot, PlaysAllFiveAgesFromAFreshInstall) {
   EXPECT_EQ(report["log"]["warnings"], 0) << report["log"].dump(2);
 }
 
+// A player who leaves now and then (the run ends, the game pauses and saves) and comes back to the
+// same folder still finishes the game, and the level and the tool never go back.
+TEST_F(Bot, StoppedAndStartedAgainItStillFinishesAndNeverGoesBack) {
+  int level = 0;
+  int tool = -1;
+  bool completed = false;
+  for (int session = 0; session < 40 && !completed; ++session) {
+    const SimOutcome outcome = RunSim(DataDir() + " --bot --seconds 420 --report '" + ReportPath().string() + "'");
+    const nlohmann::json report = Report();
+    ASSERT_TRUE(report.is_object()) << outcome.output;
+    ASSERT_TRUE(report["invariants"]["violations"].empty()) << "session " << session << "\n" << report["invariants"].dump(2);
+    ASSERT_EQ(report["log"]["errors"], 0) << "session " << session << "\n" << outcome.output;
+    completed = report["completed"].get<bool>();
+    EXPECT_EQ(outcome.status, completed ? 0 : 1) << outcome.output;
+    if (!completed) EXPECT_EQ(outcome.output.find("bot: stuck"), std::string::npos) << outcome.output;
+
+    const auto text = engine::Files::ReadWhole(dataDir_ / "Save" / "Player.json");
+    ASSERT_TRUE(text) << "session " << session << " saved nothing";
+    const nlohmann::json save = nlohmann::json::parse(*text);
+    const int savedLevel = save["level"].get<int>();
+    int savedTool = -1;
+    for (const nlohmann::json& record : save["$refs"])
+      if (record.value("$type", "") == "Player.PlayerData") savedTool = record["toolType"].get<int>();
+    EXPECT_GE(savedLevel, level) << "session " << session;
+    if (savedLevel == level) EXPECT_GE(savedTool, tool) << "session " << session << " at level " << level;
+    level = savedLevel;
+    tool = savedTool;
+  }
+  EXPECT_TRUE(completed) << "still at level " << level << " with tool " << tool;
+  EXPECT_EQ(level, 5);
+}
+
 TEST_F(Bot, ItsOptionsNeedTheBot) {
   for (const char* arguments : {"--until-level 2", "--report r.json", "--bot --until-level 0", "--bot --until-level 7"}) {
     const SimOutcome outcome = RunSim(DataDir() + " " + arguments);

@@ -25,6 +25,11 @@ namespace {
 constexpr double kChoiceInterval = 0.5;
 // Closer than this to its target, the hero stands and lets its sensor take over.
 constexpr float kArrived = 0.6f;
+// Held toward its target, a hero that moves less than this in the time below is blocked, and
+// steps aside for the detour time.
+constexpr float kBlockedMove = 0.1f;
+constexpr double kBlockedTime = 1.0;
+constexpr double kDetourTime = 0.8;
 // Steps along a way that must stay in the light.
 constexpr float kPathStep = 1.0f;
 
@@ -247,6 +252,26 @@ void PlayerBot::Steer(Player& hero, const Choice& choice) {
   // A portal is walked into; anything else is worked from where the sensor takes it on.
   if ((engaged && choice.phase != Phase::Portal) || glm::length(toward) < kArrived) {
     stick->Release();
+    return;
+  }
+  // Held toward the target without moving, the hero is up against something (a shut portal's
+  // planks): it steps aside for a moment, as a person would walk round it.
+  const double now = Now();
+  const glm::vec2 at = hero.PositionXZ();
+  if (now < detourUntil_) {
+    stick->Hold(detour_);
+    return;
+  }
+  if (glm::length(at - blockedAt_) > kBlockedMove) {
+    blockedAt_ = at;
+    blockedSince_ = now;
+  } else if (now - blockedSince_ > kBlockedTime) {
+    const glm::vec2 ahead = glm::normalize(toward);
+    detour_ = glm::vec2(-ahead.y, ahead.x) * (detourLeft_ ? 1.0f : -1.0f);
+    detourLeft_ = !detourLeft_;
+    detourUntil_ = now + kDetourTime;
+    blockedSince_ = now;
+    stick->Hold(detour_);
     return;
   }
   stick->Hold(glm::normalize(toward));

@@ -79,6 +79,12 @@ class PlayerBot : public engine::Component {
   float closest_ = 1e9f;
   double nextChoice_ = 0.0;
   double regrowthStart_ = -1.0;
+  /// Walking round what blocks the way.
+  glm::vec2 blockedAt_{0.0f};
+  double blockedSince_ = 0.0;
+  double detourUntil_ = -1.0;
+  glm::vec2 detour_{0.0f};
+  bool detourLeft_ = true;
 
   int level_ = -1;
   bool wasAlive_ = false;
