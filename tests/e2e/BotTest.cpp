@@ -89,7 +89,9 @@ TEST_F(Bot, StoppedAndStartedAgainItStillFinishesAndNeverGoesBack) {
     ASSERT_EQ(report["log"]["errors"], 0) << "session " << session << "\n" << outcome.output;
     completed = report["completed"].get<bool>();
     EXPECT_EQ(outcome.status, completed ? 0 : 1) << outcome.output;
-    if (!completed) EXPECT_EQ(outcome.output.find("bot: stuck"), std::string::npos) << outcome.output;
+    if (!completed) {
+      EXPECT_EQ(outcome.output.find("bot: stuck"), std::string::npos) << outcome.output;
+    }
 
     const auto text = engine::Files::ReadWhole(dataDir_ / "Save" / "Player.json");
     ASSERT_TRUE(text) << "session " << session << " saved nothing";
@@ -99,7 +101,9 @@ TEST_F(Bot, StoppedAndStartedAgainItStillFinishesAndNeverGoesBack) {
     for (const nlohmann::json& record : save["$refs"])
       if (record.value("$type", "") == "Player.PlayerData") savedTool = record["toolType"].get<int>();
     EXPECT_GE(savedLevel, level) << "session " << session;
-    if (savedLevel == level) EXPECT_GE(savedTool, tool) << "session " << session << " at level " << level;
+    if (savedLevel == level) {
+      EXPECT_GE(savedTool, tool) << "session " << session << " at level " << level;
+    }
     level = savedLevel;
     tool = savedTool;
   }
