@@ -8,6 +8,8 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(st
 
 GameObject::~GameObject() = default;
 
+GameObject& GameObject::CreateChild(std::string name) { return scene_.CreateObject(std::move(name), this); }
+
 GameObject* GameObject::Parent() const {
   Transform* p = transform_.Parent();
   return p ? &p->Owner() : nullptr;

@@ -27,6 +27,8 @@ class GameObject : public Object {
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
   GameObject* Parent() const;
+  /// A new object of the same scene, made a child of this one.
+  GameObject& CreateChild(std::string name);
 
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself, with every ancestor active, and not destroyed (kept up to date, not walked).

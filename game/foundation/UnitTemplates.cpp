@@ -106,7 +106,7 @@ float FootprintOf(Pool key) {
 
 // A trigger disc on its own child, on `layer`.
 engine::CircleCollider& TriggerChild(engine::GameObject& root, const char* name, Layer layer) {
-  engine::GameObject& child = root.GetScene().CreateObject(name, &root);
+  engine::GameObject& child = root.CreateChild(name);
   child.SetLayer(LayerIndex(layer));
   auto& disc = child.AddComponent<engine::CircleCollider>(0.0f);
   disc.SetTrigger(true);
@@ -157,9 +157,14 @@ void BuildDiscoveryPoint(engine::GameObject& root) {
 
 }  // namespace
 
+void RegisterPoolTemplate(engine::TemplateRegistry& templates, const char* prefix, Pool key,
+                          engine::Template::Factory factory) {
+  templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)), std::move(factory));
+}
+
 void RegisterUnitTemplates(engine::TemplateRegistry& templates, const char* prefix) {
   const auto add = [&](Pool key, engine::Template::Factory factory) {
-    templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)), std::move(factory));
+    RegisterPoolTemplate(templates, prefix, key, std::move(factory));
   };
   for (int i = static_cast<int>(Pool::Resource); i <= static_cast<int>(Pool::Dragon); ++i) {
     const Pool key = static_cast<Pool>(i);

@@ -100,11 +100,6 @@ void Show(UIManager::Counter& counter, long long value) {
   counter.shown = value;
 }
 
-Player* Hero() {
-  World* world = World::THIS;
-  return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
-}
-
 SaveData* Saved() {
   SaveManagerCore* saves = SaveManagerCore::THIS;
   return saves && saves->SaveData ? saves->SaveData.get() : nullptr;
@@ -161,7 +156,7 @@ void UIManager::SetHooks() {
       engine::Log::Error("UIManager: a gem landed with no save loaded; it is not counted");
   };
   published->onKeyArrive = [self] {
-    if (Player* hero = Hero()) hero->UpdateKeyDisplay();
+    if (Player* hero = World::Hero()) hero->UpdateKeyDisplay();
     if (UIManager* ui = self.Get()) ui->RefreshKeys();
   };
 }
@@ -216,7 +211,7 @@ void UIManager::RefreshWorldCounters() {
 }
 
 void UIManager::RefreshKeys() {
-  const Player* hero = Hero();
+  const Player* hero = World::Hero();
   const PlayerData* data = hero ? hero->PublicData() : nullptr;
   // Keys are the hero's as soon as they are collected; the counter catches up as each one lands.
   const int inFlight = flights ? flights->KeysInFlight() : 0;

@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "game/units/TerritoryWalk.h"
 #include "game/world/World.h"
 
 namespace {
 constexpr float kSteer = 8.0f;
 constexpr float kAnimatorSpeedPerUnit = 0.02f;
-
-glm::vec2 NormalizedOrZero(glm::vec2 v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length < 1e-5f ? glm::vec2(0.0f) : v / length;
-}
 }  // namespace
 
 int Chester::LoadedCapacity() const { return chesterData_ ? chesterData_->current : 0; }
@@ -31,19 +27,18 @@ void Chester::Update() {
   const Unit* hero = World::THIS ? World::THIS->player.Get() : nullptr;
   if (!hero) return;
   const glm::vec2 me = PositionXZ();
-  const glm::vec2 d = NormalizedOrZero(me - hero->PositionXZ());
+  const glm::vec2 d = TerritoryWalk::NormalizedOrZero(me - hero->PositionXZ());
   const auto* heroCharacter = dynamic_cast<const Character*>(hero);
-  const glm::vec2 heroVelocity = heroCharacter ? NormalizedOrZero(heroCharacter->Velocity) : glm::vec2(0.0f);
+  const glm::vec2 heroVelocity = heroCharacter ? TerritoryWalk::NormalizedOrZero(heroCharacter->Velocity) : glm::vec2(0.0f);
   const bool zero = d == glm::vec2(0.0f) || heroVelocity == glm::vec2(0.0f);
   const float cosAngle = zero ? 1.0f : glm::dot(d, heroVelocity);
   const bool coming = zero || cosAngle > std::cos(glm::radians(kComingAngle));
   const glm::vec2 goal = hero->PositionXZ() + d * kFollowDistance;
-  const glm::vec2 g = NormalizedOrZero(me - goal);
+  const glm::vec2 g = TerritoryWalk::NormalizedOrZero(me - goal);
   const glm::vec2 offset = me - goal;
   const float e = glm::dot(offset, offset);
   const float speed = coming || e < 0.1f ? 0.0f : kFollowSpeed;
-  const float t = std::clamp(GetTime().DeltaTime() * kSteer, 0.0f, 1.0f);
-  Velocity += (-g * speed - Velocity) * t;
+  TerritoryWalk::Steer(Velocity, -g * speed, GetTime().DeltaTime(), kSteer);
   SetAnimatorSpeed(glm::length(Velocity) * kAnimatorSpeedPerUnit);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/ModelTemplates.h"
 #include "game/foundation/Colorizer.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/foundation/Layer.h"
 #include "game/units/KidnapSequence.h"
 #include "game/units/MiniKidnapSequence.h"
@@ -37,7 +38,7 @@ class KidnapTrigger : public engine::Component {
 
 engine::GameObject& Model(engine::GameObject& parent, const char* name, const std::shared_ptr<engine::ModelLibrary>& models,
                           const std::string& key, glm::vec3 at) {
-  engine::GameObject& object = parent.GetScene().CreateObject(name, &parent);
+  engine::GameObject& object = parent.CreateChild(name);
   object.GetTransform().SetLocalPosition(at);
   if (models && models->Find(key)) {
     engine::RecipeModel::Build(object, models, key);
@@ -55,7 +56,7 @@ struct Kidnappers {
 };
 
 Kidnappers BuildKidnappers(engine::GameObject& root, const std::shared_ptr<engine::ModelLibrary>& models) {
-  engine::GameObject& group = root.GetScene().CreateObject("Sabers", &root);
+  engine::GameObject& group = root.CreateChild("Sabers");
   // They run away from the hero, toward +z (models face −z).
   group.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
   Kidnappers k{&group, nullptr, nullptr, nullptr};
@@ -107,8 +108,7 @@ void BuildMiniKidnapSequence(engine::GameObject& root, const std::shared_ptr<eng
 void RegisterCinematicTemplates(engine::TemplateRegistry& templates, const std::shared_ptr<engine::ModelLibrary>& models,
                                 const char* prefix) {
   const auto add = [&](Pool key, void (*build)(engine::GameObject&, const std::shared_ptr<engine::ModelLibrary>&)) {
-    templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)),
-                               [models, build](engine::GameObject& root) { build(root, models); });
+    RegisterPoolTemplate(templates, prefix, key, [models, build](engine::GameObject& root) { build(root, models); });
   };
   add(Pool::KidnapSequence, BuildKidnapSequence);
   add(Pool::MiniKidnapSequence, BuildMiniKidnapSequence);

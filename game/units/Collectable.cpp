@@ -58,7 +58,7 @@ void Collectable::SetColliderEnabled(bool enabled) {
 
 void Collectable::SetData(std::shared_ptr<UnitData> data) {
   collectableData = dynamic_cast<CollectableData*>(data.get());
-  autoStartTween_.Kill();
+  CancelAutoStartTimer();
   offerTween_.Kill();
   offerReported_ = false;
   growOnSpawn_ = false;
@@ -111,7 +111,7 @@ void Collectable::OnSpawnProgressBarFinished(bool naturalSpawn) {
             false, false);
   SetDetailedInfo(type == CollectableType::CollectSword);
   // The timer of the hero standing here fills it from now on.
-  if (!autoStartTween_.IsActive()) OnProgressChangedImmediate(0.0f);
+  if (!AutoStartTimerRunning()) OnProgressChangedImmediate(0.0f);
 }
 
 void Collectable::OnSpawnLevelBarFinished(bool naturalSpawn) {
@@ -135,7 +135,7 @@ void Collectable::OnInteractionBeginByOtherUnit(Unit& unit) {
   if (!collectableData || !collectableData->locked) return;
   Interacting = true;
   OnSpawnProgressBar(true);
-  StartAutoStartTimer();
+  StartAutoStartTimer(IPickupLinks::Get().GroundRvTime());
   Vibrate(&VisualData::Vib::rvInteractionVib);
 }
 
@@ -144,27 +144,6 @@ void Collectable::OnInteractionEndByOtherUnit(Unit& unit) {
   Interacting = false;
   OnDespawnProgressBar();
   StopAutoStartTimer();
-}
-
-void Collectable::StartAutoStartTimer() {
-  autoStartTween_.Kill();
-  OnProgressChangedImmediate(0.0f);
-  const engine::Handle<Collectable> self(this);
-  autoStartTween_ = GetScene()
-                        .Tweens()
-                        .Value<float>(0.0f, 1.0f, IPickupLinks::Get().GroundRvTime(),
-                                      [self](float fill) {
-                                        if (Collectable* c = self.Get()) c->OnProgressChangedImmediate(fill);
-                                      })
-                        .SetEase(engine::Ease::Linear)
-                        .OnComplete([self] {
-                          if (Collectable* c = self.Get()) c->WatchAd2Unlock();
-                        });
-}
-
-void Collectable::StopAutoStartTimer() {
-  autoStartTween_.Kill();
-  OnProgressChangedImmediate(0.0f);
 }
 
 void Collectable::WatchAd2Unlock() {
@@ -187,7 +166,7 @@ void Collectable::WatchAd2Unlock() {
       [still] {
         if (Collectable* c = still()) c->StopAutoStartTimer();
       });
-  if (!shown) StartAutoStartTimer();
+  if (!shown) StartAutoStartTimer(IPickupLinks::Get().GroundRvTime());
 }
 
 void Collectable::OnReward() {
@@ -245,7 +224,7 @@ void Collectable::Lock() {
 }
 
 void Collectable::OnDespawn() {
-  autoStartTween_.Kill();
+  CancelAutoStartTimer();
   offerTween_.Kill();
   Interacting = false;
   Fillable::OnDespawn();

@@ -40,10 +40,7 @@ class Collectable : public Fillable {
   void OnDespawn() override;
 
   /// The ad button's action: asks for the video; the auto-start timer runs again when none shows.
-  void WatchAd2Unlock();
-  /// The ad button fills over the ground offer time, then asks for the video.
-  void StartAutoStartTimer();
-  void StopAutoStartTimer();
+  void WatchAd2Unlock() override;
   /// Waiting again: collider on, model back and grown.
   void Lock();
 
@@ -59,6 +56,5 @@ class Collectable : public Fillable {
   bool offerReported_ = false;
   /// The model that comes back with a relock grows in.
   bool growOnSpawn_ = false;
-  engine::TweenHandle autoStartTween_;
   engine::TweenHandle offerTween_;
 };

@@ -29,11 +29,6 @@ namespace {
 
 const VisualData* Visual() { return SSingleton<VisualData>::THIS; }
 
-glm::vec2 NormalizedOrZero(glm::vec2 v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length < 1e-5f ? glm::vec2(0.0f) : v / length;
-}
-
 Unit* Hero() { return World::THIS ? World::THIS->player.Get() : nullptr; }
 
 }  // namespace
@@ -110,18 +105,13 @@ glm::vec2 Creature::TangentDirection(glm::vec2 direction) const {
 glm::vec2 Creature::GetDirection() {
   if (FleeingHero()) {
     const Unit* hero = CurrentInteractedUnit.Get();
-    return TangentDirection(NormalizedOrZero(PositionXZ() - hero->PositionXZ()));
+    return TangentDirection(TerritoryWalk::NormalizedOrZero(PositionXZ() - hero->PositionXZ()));
   }
-  engine::Random& random = GetScene().GameplayRandom();
-  glm::vec2 offset;
-  do {
-    offset = {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
-  } while (glm::dot(offset, offset) > 1.0f);
-  const glm::vec2 territory = creatureData_ ? creatureData_->territory : PositionXZ();
-  return NormalizedOrZero(territory + offset * kTerritoryScatter - PositionXZ());
+  return TerritoryWalk::TowardTerritory(GetScene().GameplayRandom(),
+                                        creatureData_ ? creatureData_->territory : PositionXZ(), PositionXZ());
 }
 
-void Creature::UpdateSpeed() { targetDirection_ = GetDirection() * (ShouldWalk() ? Row().walkSpeed : Row().RunSpeed()); }
+void Creature::UpdateSpeed() { walk_.heading = GetDirection() * (ShouldWalk() ? Row().walkSpeed : Row().RunSpeed()); }
 
 void Creature::NewTangentMult() { tangentMult_ = GetScene().GameplayRandom().Range(0.0f, 1.0f) > 0.5f ? 1.0f : -1.0f; }
 
@@ -131,12 +121,10 @@ void Creature::Patrol(bool newDirection) {
     UpdateSpeed();
     UpdateAnimation();
   }
-  legDuration_ = GetScene().GameplayRandom().Range(kFirstLegMin, kFirstLegMax);
-  prevTime_ = GetTime().TotalTime();
-  patrolling_ = true;
+  walk_.BeginLeg(GetScene().GameplayRandom(), GetTime().TotalTime(), kFirstLegMin, kFirstLegMax);
 }
 
-void Creature::StopPatrolling() { patrolling_ = false; }
+void Creature::StopPatrolling() { walk_.walking = false; }
 
 void Creature::StartAIMovement(bool newDirection) {
   StartRigidbody();
@@ -149,21 +137,19 @@ void Creature::HaltAIMovement() {
 }
 
 void Creature::Update() {
-  if (!patrolling_ || !IsAlive) return;
+  if (!walk_.walking || !IsAlive) return;
   const double now = GetTime().TotalTime();
-  if (now - prevTime_ > legDuration_) {
+  if (walk_.LegOver(now)) {
     NewTangentMult();
     UpdateSpeed();
     UpdateAnimation();
-    legDuration_ = GetScene().GameplayRandom().Range(kLegMin, kLegMax);
-    prevTime_ = now;
+    walk_.BeginLeg(GetScene().GameplayRandom(), now, kLegMin, kLegMax);
   } else if (FleeingHero()) {
     // The flight follows the hero from frame to frame.
     UpdateSpeed();
     UpdateAnimation();
   }
-  const float t = std::clamp(GetTime().DeltaTime() * kSteer, 0.0f, 1.0f);
-  Velocity += (targetDirection_ - Velocity) * t;
+  TerritoryWalk::Steer(Velocity, walk_.heading, GetTime().DeltaTime(), kSteer);
 }
 
 // ---- animation and sound ----
@@ -203,9 +189,8 @@ void Creature::PlayDeathSound() {
 
 void Creature::SetData(std::shared_ptr<UnitData> data) {
   creatureData_ = dynamic_cast<CreatureData*>(data.get());
-  patrolling_ = false;
+  walk_.Reset();
   tangentMult_ = 1.0f;
-  targetDirection_ = {0.0f, 1.0f};
   animation_ = AnimationState::Idle;
   // A record authored without hit points starts full.
   if (creatureData_ && creatureData_->hp <= 0.0f) creatureData_->hp = static_cast<float>(Row().hp);
@@ -219,7 +204,7 @@ void Creature::OnBirth() {
 }
 
 void Creature::OnDespawn() {
-  patrolling_ = false;
+  walk_.walking = false;
   Character::OnDespawn();
 }
 
@@ -234,7 +219,7 @@ void Creature::OnEndInteraction(Unit* unit) {
   Character::OnEndInteraction(unit);
   if (!IsAlive) return;
   // Calm again: it walks on the way it faces.
-  targetDirection_ = NormalizedOrZero(GetUnitModelForward());
+  walk_.heading = TerritoryWalk::NormalizedOrZero(GetUnitModelForward());
   StartRigidbody();
   Patrol(false);
   UpdateAnimation();
@@ -243,8 +228,7 @@ void Creature::OnEndInteraction(Unit* unit) {
 void Creature::ExternalProxyWarn(Unit& proxyBy) {
   Character::ExternalProxyWarn(proxyBy);
   Velocity = -Velocity;
-  targetDirection_ = -targetDirection_;
-  prevTime_ = GetTime().TotalTime();
+  walk_.TurnBack(GetTime().TotalTime());
 }
 
 void Creature::OnRotate(const glm::quat& angle) {
@@ -313,7 +297,7 @@ void Creature::OnDeath(Unit* killedBy) {
   const int fragments = row.fragmentCount;
   Character::OnDeath(killedBy);
   if (!self.Get()) return;
-  patrolling_ = false;
+  walk_.walking = false;
   OnRemoveFromWorld();
   // A drain credited by the interface has no killer: its value goes to the hero, whose
   // interface drained it; with no hero it is only shown.

@@ -11,6 +11,7 @@
 #include "game/foundation/CreatureDatabase.h"
 #include "game/units/Character.h"
 #include "game/units/CreatureData.h"
+#include "game/units/TerritoryWalk.h"
 #include "game/units/ToolType.h"
 
 class Creature : public Character {
@@ -21,7 +22,6 @@ class Creature : public Character {
   /// The animator's state names, indexed by AnimationState.
   static const std::string& StateName(AnimationState state);
 
-  static constexpr float kTerritoryScatter = 3.0f;
   static constexpr float kFirstLegMin = 2.0f, kFirstLegMax = 4.0f, kLegMin = 2.0f, kLegMax = 5.0f;
   static constexpr float kSteer = 2.5f;
   /// A creature the hero has caught up with (closer than this) turns and bites.
@@ -37,8 +37,8 @@ class Creature : public Character {
   static int PickableCountAfterDVR(int normal, int min);
 
   CreatureData* CreatureRecord() const { return creatureData_; }
-  glm::vec2 TargetDirection() const { return targetDirection_; }
-  bool Patrolling() const { return patrolling_; }
+  glm::vec2 TargetDirection() const { return walk_.heading; }
+  bool Patrolling() const { return walk_.walking; }
   float TangentMult() const { return tangentMult_; }
   AnimationState CurrentAnimation() const { return animation_; }
 
@@ -101,10 +101,7 @@ class Creature : public Character {
   void NewTangentMult();
 
   CreatureData* creatureData_ = nullptr;
-  bool patrolling_ = false;
-  double prevTime_ = 0.0;
-  float legDuration_ = 0.0f;
+  TerritoryWalk walk_;
   float tangentMult_ = 1.0f;
-  glm::vec2 targetDirection_{0.0f, 1.0f};
   AnimationState animation_ = AnimationState::Idle;
 };

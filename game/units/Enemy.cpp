@@ -25,13 +25,6 @@ namespace {
 
 const VisualData* Visual() { return SSingleton<VisualData>::THIS; }
 
-Player* Hero() { return World::THIS ? dynamic_cast<Player*>(World::THIS->player.Get()) : nullptr; }
-
-glm::vec2 NormalizedOrZero(glm::vec2 v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length < 1e-5f ? glm::vec2(0.0f) : v / length;
-}
-
 }  // namespace
 
 // ---- values ----
@@ -41,7 +34,7 @@ float Enemy::Speed() const { return GameDataExtensions::EnemyBaseData(GetToolTyp
 float Enemy::MaxHealth() const { return static_cast<float>(GameDataExtensions::EnemyBaseData(GetToolType()).Health()); }
 
 float Enemy::FinalDamage() const {
-  const Player* hero = Hero();
+  const Player* hero = World::Hero();
   return BaseDamage() * (hero ? hero->SegmentEnemyDamageValue() : 1.0f);
 }
 
@@ -55,24 +48,17 @@ glm::vec4 Enemy::GetProgressBarColor() const {
 // ---- patrol ----
 
 glm::vec2 Enemy::GetDirection() {
-  engine::Random& random = GetScene().GameplayRandom();
-  glm::vec2 offset;
-  do {
-    offset = {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
-  } while (glm::dot(offset, offset) > 1.0f);
-  const glm::vec2 territory = enemyData_ ? enemyData_->territory : PositionXZ();
-  return NormalizedOrZero(territory + offset * kTerritoryScatter - PositionXZ());
+  return TerritoryWalk::TowardTerritory(GetScene().GameplayRandom(), enemyData_ ? enemyData_->territory : PositionXZ(),
+                                        PositionXZ());
 }
 
 void Enemy::Patrol(bool newDirection) {
   const float speed = Speed();
-  targetDirection_ = newDirection ? GetDirection() * speed : NormalizedOrZero(targetDirection_) * speed;
-  legDuration_ = GetScene().GameplayRandom().Range(kFirstLegMin, kFirstLegMax);
-  prevTime_ = GetTime().TotalTime();
-  patrolling_ = true;
+  walk_.heading = newDirection ? GetDirection() * speed : TerritoryWalk::NormalizedOrZero(walk_.heading) * speed;
+  walk_.BeginLeg(GetScene().GameplayRandom(), GetTime().TotalTime(), kFirstLegMin, kFirstLegMax);
 }
 
-void Enemy::StopPatrolling() { patrolling_ = false; }
+void Enemy::StopPatrolling() { walk_.walking = false; }
 
 void Enemy::StartAIMovement(bool newDirection) {
   StartRigidbody();
@@ -85,23 +71,20 @@ void Enemy::HaltAIMovement() {
 }
 
 void Enemy::Update() {
-  if (!patrolling_ || !IsAlive) return;
+  if (!walk_.walking || !IsAlive) return;
   const double now = GetTime().TotalTime();
-  if (now - prevTime_ > legDuration_) {
-    targetDirection_ = GetDirection() * Speed();
-    legDuration_ = GetScene().GameplayRandom().Range(kLegMin, kLegMax);
-    prevTime_ = now;
+  if (walk_.LegOver(now)) {
+    walk_.heading = GetDirection() * Speed();
+    walk_.BeginLeg(GetScene().GameplayRandom(), now, kLegMin, kLegMax);
   }
-  const float t = std::clamp(GetTime().DeltaTime() * kSteer, 0.0f, 1.0f);
-  Velocity += (targetDirection_ - Velocity) * t;
+  TerritoryWalk::Steer(Velocity, walk_.heading, GetTime().DeltaTime(), kSteer);
 }
 
 // ---- reactions ----
 
 void Enemy::SetData(std::shared_ptr<UnitData> data) {
   enemyData_ = dynamic_cast<EnemyData*>(data.get());
-  patrolling_ = false;
-  targetDirection_ = {0.0f, 1.0f};
+  walk_.Reset();
   // A discovered record that never had its hit points set (authored as found) starts full.
   if (enemyData_ && enemyData_->hp <= 0.0f) enemyData_->OnDiscover();
   Evolver::SetData(std::move(data));
@@ -114,7 +97,7 @@ void Enemy::OnBirth() {
 }
 
 void Enemy::OnDespawn() {
-  patrolling_ = false;
+  walk_.walking = false;
   Evolver::OnDespawn();
 }
 
@@ -122,8 +105,7 @@ void Enemy::ExternalProxyWarn(Unit& proxyBy) {
   Evolver::ExternalProxyWarn(proxyBy);
   // Turned back at a building's edge: the leg goes on the other way.
   Velocity = -Velocity;
-  targetDirection_ = -targetDirection_;
-  prevTime_ = GetTime().TotalTime();
+  walk_.TurnBack(GetTime().TotalTime());
 }
 
 void Enemy::OnBeginInteraction(Unit& unit) {
@@ -135,7 +117,7 @@ void Enemy::OnEndInteraction(Unit* unit) {
   Evolver::OnEndInteraction(unit);
   if (!IsAlive) return;
   // It turns away from what it fought or harvested.
-  targetDirection_ = -GetUnitModelForward();
+  walk_.heading = -GetUnitModelForward();
   StartRigidbody();
   Patrol(false);
 }
@@ -169,9 +151,9 @@ void Enemy::OnDeath(Unit* killedBy) {
   }
   Evolver::OnDeath(killedBy);
   if (!self.Get()) return;
-  patrolling_ = false;
+  walk_.walking = false;
   OnRemoveFromWorld();
-  if (Player* hero = Hero()) hero->SegmentEnemyDamage(kKillDamageStep);
+  if (Player* hero = World::Hero()) hero->SegmentEnemyDamage(kKillDamageStep);
 }
 
 // ---- progress bar ----

@@ -9,13 +9,12 @@
 
 #include "game/units/EnemyData.h"
 #include "game/units/Evolver.h"
+#include "game/units/TerritoryWalk.h"
 
 class Enemy : public Evolver {
  public:
   using Data = EnemyData;
 
-  /// Radius of the circle around the territory centre each patrol leg aims into.
-  static constexpr float kTerritoryScatter = 3.0f;
   /// The first leg lasts 2 to 4 s, later ones 2 to 12 s.
   static constexpr float kFirstLegMin = 2.0f, kFirstLegMax = 4.0f, kLegMin = 2.0f, kLegMax = 12.0f;
   /// Velocity follows the patrol direction by this factor per second.
@@ -30,8 +29,8 @@ class Enemy : public Evolver {
 
   EnemyData* EnemyRecord() const { return enemyData_; }
   /// Direction the patrol heads for now, scaled by speed.
-  glm::vec2 TargetDirection() const { return targetDirection_; }
-  bool Patrolling() const { return patrolling_; }
+  glm::vec2 TargetDirection() const { return walk_.heading; }
+  bool Patrolling() const { return walk_.walking; }
 
   // ---- patrol ----
   /// Starts (or restarts) the patrol; `newDirection` aims at the territory at once instead of
@@ -87,9 +86,5 @@ class Enemy : public Evolver {
   float Speed() const;
 
   EnemyData* enemyData_ = nullptr;
-  /// The patrol steps every frame while set.
-  bool patrolling_ = false;
-  double prevTime_ = 0.0;
-  float legDuration_ = 0.0f;
-  glm::vec2 targetDirection_{0.0f, 1.0f};
+  TerritoryWalk walk_;
 };

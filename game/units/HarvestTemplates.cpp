@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/CircleCollider.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "engine/physics/BallisticBody.h"
 #include "game/units/Collectable.h"
 #include "game/units/Effigy.h"
@@ -25,15 +26,11 @@ constexpr float kEffigyRadius = 1.2f;
 // Where the bars float over a node of ordinary height.
 constexpr float kBarHeight = 2.2f;
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name) {
-  return parent.GetScene().CreateObject(name, &parent);
-}
-
 void BuildResource(engine::GameObject& root) {
   engine::CircleCollider& collider = root.AddComponent<engine::CircleCollider>(kResourceRadius);
   collider.SetTrigger(true);
   Resource& resource = root.AddComponent<Resource>();
-  engine::GameObject& bars = Child(root, "BarTarget");
+  engine::GameObject& bars = root.CreateChild("BarTarget");
   bars.GetTransform().SetLocalPosition({0.0f, kBarHeight, 0.0f});
   // Part handles: they stay with the clone through every use the pool gives it.
   resource.unitCollider = collider;
@@ -53,7 +50,7 @@ T& UnitRoot(engine::GameObject& root, float radius) {
 
 // The point the unit's bars float at when its model has no anchor of its own.
 void WithBars(engine::GameObject& root, Fillable& unit) {
-  engine::GameObject& bars = Child(root, "BarTarget");
+  engine::GameObject& bars = root.CreateChild("BarTarget");
   bars.GetTransform().SetLocalPosition({0.0f, kBarHeight, 0.0f});
   unit.progressTarget = bars;
   unit.levelBarTarget = bars;
@@ -62,7 +59,7 @@ void WithBars(engine::GameObject& root, Fillable& unit) {
 void BuildFragment(engine::GameObject& root) {
   root.SetLayer(Fragment::kLayer);
   Fragment& fragment = root.AddComponent<Fragment>();
-  engine::GameObject& blob = Child(root, "Blob");
+  engine::GameObject& blob = root.CreateChild("Blob");
   blob.SetLayer(Fragment::kLayer);
   fragment.blob = blob;
   engine::BallisticBody& body = root.AddComponent<engine::BallisticBody>();
@@ -75,15 +72,12 @@ void BuildFragment(engine::GameObject& root) {
 }  // namespace
 
 void RegisterHarvestTemplates(engine::TemplateRegistry& templates, const char* prefix) {
-  const std::string base(prefix);
-  templates.RegisterTemplate(base + std::string(PoolName(Pool::Resource)), std::string(PoolName(Pool::Resource)),
-                             BuildResource);
-  templates.RegisterTemplate(base + std::string(PoolName(Pool::Fragment)), std::string(PoolName(Pool::Fragment)),
-                             BuildFragment);
-  templates.RegisterTemplate(base + std::string(PoolName(Pool::Pickable)), std::string(PoolName(Pool::Pickable)),
-                             [](engine::GameObject& root) { UnitRoot<Pickable>(root, kPickableRadius); });
-  templates.RegisterTemplate(base + std::string(PoolName(Pool::Effigy)), std::string(PoolName(Pool::Effigy)),
-                             [](engine::GameObject& root) { WithBars(root, UnitRoot<Effigy>(root, kEffigyRadius)); });
-  templates.RegisterTemplate(base + std::string(PoolName(Pool::Collectable)), std::string(PoolName(Pool::Collectable)),
-                             [](engine::GameObject& root) { WithBars(root, UnitRoot<Collectable>(root, kPickableRadius)); });
+  RegisterPoolTemplate(templates, prefix, Pool::Resource, BuildResource);
+  RegisterPoolTemplate(templates, prefix, Pool::Fragment, BuildFragment);
+  RegisterPoolTemplate(templates, prefix, Pool::Pickable,
+                       [](engine::GameObject& root) { UnitRoot<Pickable>(root, kPickableRadius); });
+  RegisterPoolTemplate(templates, prefix, Pool::Effigy,
+                       [](engine::GameObject& root) { WithBars(root, UnitRoot<Effigy>(root, kEffigyRadius)); });
+  RegisterPoolTemplate(templates, prefix, Pool::Collectable,
+                       [](engine::GameObject& root) { WithBars(root, UnitRoot<Collectable>(root, kPickableRadius)); });
 }

@@ -44,12 +44,8 @@ const std::vector<UnitType>& SensedKinds() {
   return kinds;
 }
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name) {
-  return parent.GetScene().CreateObject(name, &parent);
-}
-
 UnitSensor& AddSensor(engine::GameObject& hero) {
-  engine::GameObject& object = Child(hero, "Sensor");
+  engine::GameObject& object = hero.CreateChild("Sensor");
   object.AddComponent<engine::CircleCollider>(kSensorRadius).SetTrigger(true);
   UnitSensor& sensor = object.AddComponent<UnitSensor>();
   sensor.unitTypes = SensedKinds();
@@ -65,13 +61,13 @@ void ReachOnlyZones(engine::CollisionMatrix& matrix) {
 }
 
 void AddPicker(engine::GameObject& hero, Character& character) {
-  engine::GameObject& object = Child(hero, "Picker");
+  engine::GameObject& object = hero.CreateChild("Picker");
   object.AddComponent<engine::CircleCollider>(kPickerRadius).SetTrigger(true);
   object.AddComponent<Picker>().character = character;
 }
 
 ZoneChecker& AddZoneChecker(engine::GameObject& hero) {
-  engine::GameObject& object = Child(hero, "ZoneChecker");
+  engine::GameObject& object = hero.CreateChild("ZoneChecker");
   object.SetLayer(LayerIndex(Layer::ZoneChecker));
   ReachOnlyZones(engine::PhysicsWorld::Of(hero.GetScene()).Matrix());
   // Its radius is the light's, set at every spawn.
@@ -89,7 +85,7 @@ void AddCeremonyEffects(engine::GameObject& hero, Player& player, const std::fil
   const auto add = [&](engine::PartHandle<engine::ParticleSystem>& slot, const char* recipe) {
     auto loaded = library.Get(recipe);
     if (!loaded) return;
-    engine::GameObject& object = Child(hero, recipe);
+    engine::GameObject& object = hero.CreateChild(recipe);
     slot = object.AddComponent<engine::ParticleSystem>(std::move(loaded));
   };
   add(player.immersePs, "Immerse");

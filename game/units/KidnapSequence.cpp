@@ -27,8 +27,6 @@ namespace {
 
 const VisualData* Visual() { return SSingleton<VisualData>::THIS; }
 
-Player* Hero() { return World::THIS ? dynamic_cast<Player*>(World::THIS->player.Get()) : nullptr; }
-
 Follower* CameraFollower() { return CameraManager::THIS ? CameraManager::THIS->camFollower.Get() : nullptr; }
 
 void Shake(float strength, float seconds) {
@@ -60,7 +58,7 @@ void KidnapSequence::OnEnable() {
         if (Colorizer* colorizer = guard->GetComponent<Colorizer>()) colorizer->Colorize(visual->groupColors[1]);
   if (engine::GameObject* hint = tutorialCanvas.Get()) hint->SetActive(false);
   if (engine::Collider* trigger = col.Get()) trigger->SetEnabled(false);
-  if (Player* hero = Hero()) hero->joystickEnabled = false;
+  if (Player* hero = World::Hero()) hero->joystickEnabled = false;
   loop_ = StartRoutine(StartSequence());
 }
 
@@ -94,7 +92,7 @@ glm::vec2 KidnapSequence::CorridorZ(float minDistance, float portalZ) {
 }
 
 void KidnapSequence::ClampHero() {
-  Player* hero = Hero();
+  Player* hero = World::Hero();
   const Unit* portal = ExitPortal();
   if (!hero || !portal || !hero->IsAlive) return;
   glm::vec3 p = hero->Position();
@@ -110,7 +108,7 @@ void KidnapSequence::LateUpdate() {
 }
 
 void KidnapSequence::Update() {
-  Player* hero = Hero();
+  Player* hero = World::Hero();
   if (!hero || !LevelManager::CinematicLevel) return;
   // Until the pan ends the stick stays closed (a respawn or a new binding may open it).
   if (!joystickOpen_) {
@@ -177,7 +175,7 @@ void KidnapSequence::OpenJoystick() {
   if (engine::GameObject* hint = tutorialCanvas.Get()) hint->SetActive(true);
   // The hint line of the game screen says what to do now.
   IPlayerLinks::Get().Toast(LocalizationLanguage::THIS().GetText(TextKeys::kChaseKidnappers));
-  if (Player* hero = Hero()) hero->joystickEnabled = true;
+  if (Player* hero = World::Hero()) hero->joystickEnabled = true;
   AudioManagerExtensions::PlayOneShot(SFX::SaberOpen);
 }
 

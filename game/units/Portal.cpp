@@ -28,11 +28,6 @@
 
 namespace {
 
-Player* Hero() {
-  World* world = World::THIS;
-  return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
-}
-
 Follower* CameraFollower() {
   CameraManager* camera = CameraManager::THIS;
   return camera ? camera->camFollower.Get() : nullptr;
@@ -183,7 +178,7 @@ void Portal::OnInteractionBeginByOtherUnit(Unit& unit) {
 void Portal::OnKeysArrived() {
   UpdateKeyDisplay();
   ParticleManagerExtensions::Emit(Particle::Lightning, kKeyLightning, Position() + kKeyDisplayPosition);
-  Player* hero = Hero();
+  Player* hero = World::Hero();
   if (IsComplete()) {
     DespawnRequiredToolDisplay();
     ShowObstacle();
@@ -279,7 +274,7 @@ void Portal::Pull(float p) {
     if (Shaker* shaker = camera->camShaker.Get()) shaker->ManuelShake(RandomInUnitSphere(scene.CosmeticRandom()) * 0.15f * p);
   // The world stands still by the end: the pull moves on real time.
   const float dt = scene.GetTime().UnscaledDeltaTime();
-  if (Player* hero = Hero(); hero && interacted) {
+  if (Player* hero = World::Hero(); hero && interacted) {
     glm::vec3 toward = Position() - hero->Position();
     toward.y = 0.0f;
     const float strength = forceCurve.Evaluate(p) * dt * 8.0f * (LevelManager::CinematicLevel ? 10.0f : 1.0f);
@@ -299,7 +294,7 @@ void Portal::Pull(float p) {
 }
 
 void Portal::OnTravelDone() {
-  Player* hero = Hero();
+  Player* hero = World::Hero();
   const bool ready =
       hero && static_cast<int>(hero->GetToolType()) >= static_cast<int>(IWorldLinks::Get().MaxToolOfWorld());
   StopTimer();

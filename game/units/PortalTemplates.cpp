@@ -10,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/ui/KeyDisplay.h"
 #include "game/ui/UiBuild.h"
 #include "game/units/Portal.h"
@@ -24,10 +25,6 @@ constexpr float kObstacleRadius = 0.8f;
 // The clock over the game screen, above the counters and panels.
 constexpr int kClockSortOrder = 60;
 constexpr float kFaceRadius = 170.0f;
-
-engine::GameObject& Child(engine::GameObject& parent, const char* name) {
-  return parent.GetScene().CreateObject(name, &parent);
-}
 
 // Crossed planks across the ring, nailed by two bars: the portal is shut.
 std::shared_ptr<const engine::Mesh> ObstacleMesh() {
@@ -51,13 +48,13 @@ void BuildPortal(engine::GameObject& root) {
   collider.SetTrigger(true);
   portal.unitCollider = &collider;
 
-  engine::GameObject& block = Child(root, "Obstacle");
+  engine::GameObject& block = root.CreateChild("Obstacle");
   block.AddComponent<engine::CircleCollider>(kObstacleRadius);
   static const std::shared_ptr<const engine::Mesh> mesh = ObstacleMesh();
   block.AddComponent<engine::MeshRenderer>(mesh, std::make_shared<engine::Material>("PortalObstacle"));
   portal.obstacle = block;
 
-  engine::GameObject& way = Child(root, "WayPointTarget");
+  engine::GameObject& way = root.CreateChild("WayPointTarget");
   way.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
   portal.wayPointTarget = way;
   // Gentle while the clock opens, strongest as it reaches the next age, holding to the end.
@@ -151,10 +148,7 @@ void BuildTimeClock(engine::GameObject& root) {
 }  // namespace
 
 void RegisterPortalTemplates(engine::TemplateRegistry& templates, const char* unitPrefix, const char* uiPrefix) {
-  const auto add = [&](const char* prefix, Pool key, engine::Template::Factory factory) {
-    templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)), std::move(factory));
-  };
-  add(unitPrefix, Pool::Portal, BuildPortal);
-  add(uiPrefix, Pool::KeyDisplay, BuildKeyDisplay);
-  add(uiPrefix, Pool::TimeClock, BuildTimeClock);
+  RegisterPoolTemplate(templates, unitPrefix, Pool::Portal, BuildPortal);
+  RegisterPoolTemplate(templates, uiPrefix, Pool::KeyDisplay, BuildKeyDisplay);
+  RegisterPoolTemplate(templates, uiPrefix, Pool::TimeClock, BuildTimeClock);
 }

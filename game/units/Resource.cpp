@@ -119,7 +119,7 @@ engine::Transform* Resource::GetLevelBarRenderTarget() const {
 
 void Resource::SetData(std::shared_ptr<UnitData> data) {
   resourceData = dynamic_cast<ResourceData*>(data.get());
-  autoStartTween_.Kill();
+  CancelAutoStartTimer();
   offerTween_.Kill();
   World* world = World::THIS;
   if (world && world->SavedData().get() != countedWorld_) {
@@ -377,7 +377,7 @@ void Resource::OnInteractionBeginByOtherUnit(Unit& unit) {
     Vibrate(&VisualData::Vib::rvInteractionVib);
     OnSpawnProgressBar(true);
     OnDespawnLevelBar();
-    StartAutoStartTimer();
+    StartAutoStartTimer(IResourceLinks::Get().GroundRvTime());
   } else {
     Vibrate(&VisualData::Vib::resourceAcceptVib);
   }
@@ -480,7 +480,7 @@ void Resource::OnUnitDeculled() {
 }
 
 void Resource::OnDespawn() {
-  autoStartTween_.Kill();
+  CancelAutoStartTimer();
   offerTween_.Kill();
   Interacting = false;
   Structure::OnDespawn();
@@ -507,7 +507,7 @@ void Resource::WatchAd2Unlock() {
       [still] {
         if (Resource* resource = still()) resource->StopAutoStartTimer();
       });
-  if (!shown) StartAutoStartTimer();
+  if (!shown) StartAutoStartTimer(IResourceLinks::Get().GroundRvTime());
 }
 
 void Resource::OnRvReward() {
@@ -521,27 +521,6 @@ void Resource::OnRvReward() {
   ParticleManagerExtensions::Play(Particle::MagicPillarBlastGreen, Position());
   OnDespawnLevelBar();
   SetTimeLabel(RvTimeLeft());
-}
-
-void Resource::StartAutoStartTimer() {
-  autoStartTween_.Kill();
-  OnProgressChangedImmediate(0.0f);
-  const engine::Handle<Resource> self(this);
-  autoStartTween_ = GetScene()
-                        .Tweens()
-                        .Value<float>(0.0f, 1.0f, IResourceLinks::Get().GroundRvTime(),
-                                      [self](float fill) {
-                                        if (Resource* resource = self.Get()) resource->OnProgressChangedImmediate(fill);
-                                      })
-                        .SetEase(engine::Ease::Linear)
-                        .OnComplete([self] {
-                          if (Resource* resource = self.Get()) resource->WatchAd2Unlock();
-                        });
-}
-
-void Resource::StopAutoStartTimer() {
-  autoStartTween_.Kill();
-  OnProgressChangedImmediate(0.0f);
 }
 
 std::string Resource::RvTimeLeft() const {

@@ -81,10 +81,7 @@ class Resource : public Structure {
 
   // ---- infinite nodes ----
   /// The ad button's action: asks for the video; the auto-start timer runs again when none shows.
-  void WatchAd2Unlock();
-  /// The ad button fills over the ground offer time, then asks for the video.
-  void StartAutoStartTimer();
-  void StopAutoStartTimer();
+  void WatchAd2Unlock() override;
   /// "huode"'s text while locked, else the seconds left and the time mark.
   std::string RvTimeLeft() const;
 
@@ -97,7 +94,6 @@ class Resource : public Structure {
   int spark_ = 0;
   float y_ = 0.0f;
   bool offerReported_ = false;
-  engine::TweenHandle autoStartTween_;
   engine::TweenHandle offerTween_;
   inline static int worldResourceCount_ = 0;
   inline static const void* countedWorld_ = nullptr;

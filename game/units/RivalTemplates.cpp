@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/units/Chester.h"
 #include "game/units/Creature.h"
 #include "game/units/Dragon.h"
@@ -44,7 +45,7 @@ T& CharacterRoot(engine::GameObject& root, float radius) {
 }
 
 UnitSensor& AddSensor(engine::GameObject& root, float radius, std::vector<UnitType> kinds) {
-  engine::GameObject& object = root.GetScene().CreateObject("Sensor", &root);
+  engine::GameObject& object = root.CreateChild("Sensor");
   object.AddComponent<engine::CircleCollider>(radius).SetTrigger(true);
   UnitSensor& sensor = object.AddComponent<UnitSensor>();
   sensor.unitTypes = std::move(kinds);
@@ -90,7 +91,7 @@ void BuildChester(engine::GameObject& root) {
 
 void RegisterRivalTemplates(engine::TemplateRegistry& templates, const char* prefix) {
   const auto add = [&](Pool key, engine::Template::Factory factory) {
-    templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)), std::move(factory));
+    RegisterPoolTemplate(templates, prefix, key, std::move(factory));
   };
   add(Pool::Enemy, BuildEnemy);
   add(Pool::Creature, BuildCreature);

@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/units/Barrack.h"
 #include "game/units/Farm.h"
 #include "game/units/Minion.h"
@@ -32,10 +33,6 @@ const std::vector<UnitType>& WorkerSensedKinds() {
   return kinds;
 }
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name) {
-  return parent.GetScene().CreateObject(name, &parent);
-}
-
 engine::CircleCollider& Footprint(engine::GameObject& root, float radius) {
   auto& collider = root.AddComponent<engine::CircleCollider>(radius);
   collider.SetTrigger(true);
@@ -50,10 +47,10 @@ void BuildBarrack(engine::GameObject& root) {
 void BuildFarm(engine::GameObject& root) {
   Farm& farm = root.AddComponent<Farm>();
   farm.unitCollider = Footprint(root, kBuildingRadius);
-  engine::GameObject& stack = Child(root, "Pickables");
+  engine::GameObject& stack = root.CreateChild("Pickables");
   stack.GetTransform().SetLocalPosition(kStackPlace);
   farm.pickableParent = stack.GetHandle();
-  engine::GameObject& bar = Child(root, "BarTarget");
+  engine::GameObject& bar = root.CreateChild("BarTarget");
   bar.GetTransform().SetLocalPosition({0.0f, kFarmBarHeight, 0.0f});
   farm.progressTarget = bar.GetHandle();
 }
@@ -66,7 +63,7 @@ void BuildMinion(engine::GameObject& root) {
   worker.unitCollider = Footprint(root, kWorkerRadius);
   worker.rb = body;
   worker.tool = Tool::AddTo(root);
-  engine::GameObject& reach = Child(root, "Sensor");
+  engine::GameObject& reach = root.CreateChild("Sensor");
   reach.AddComponent<engine::CircleCollider>(kWorkerReach).SetTrigger(true);
   UnitSensor& sensor = reach.AddComponent<UnitSensor>();
   sensor.unitTypes = WorkerSensedKinds();
@@ -78,7 +75,7 @@ void BuildMinion(engine::GameObject& root) {
 
 void RegisterWorkerTemplates(engine::TemplateRegistry& templates, const char* prefix) {
   const auto add = [&](Pool key, engine::Template::Factory factory) {
-    templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)), std::move(factory));
+    RegisterPoolTemplate(templates, prefix, key, std::move(factory));
   };
   add(Pool::Barrack, BuildBarrack);
   add(Pool::Farm, BuildFarm);

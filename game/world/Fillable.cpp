@@ -236,3 +236,26 @@ void Fillable::SetLevel(int level, bool punch) {
 void Fillable::PunchLevelBar(float power) {
   if (ILevelBar* b = LevelBar()) b->Punch(power);
 }
+
+// ---- a rewarded offer on the ground ----
+
+void Fillable::StartAutoStartTimer(float seconds) {
+  autoStartTween_.Kill();
+  OnProgressChangedImmediate(0.0f);
+  const engine::Handle<Fillable> self(this);
+  autoStartTween_ = GetScene()
+                        .Tweens()
+                        .Value<float>(0.0f, 1.0f, seconds,
+                                      [self](float fill) {
+                                        if (Fillable* unit = self.Get()) unit->OnProgressChangedImmediate(fill);
+                                      })
+                        .SetEase(engine::Ease::Linear)
+                        .OnComplete([self] {
+                          if (Fillable* unit = self.Get()) unit->WatchAd2Unlock();
+                        });
+}
+
+void Fillable::StopAutoStartTimer() {
+  autoStartTween_.Kill();
+  OnProgressChangedImmediate(0.0f);
+}

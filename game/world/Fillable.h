@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Handle.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasRenderMode.h"
 #include "engine/ui/Sprite.h"
 #include "game/world/IUnitBars.h"
@@ -95,6 +96,19 @@ class Fillable : public Unit {
   void SetLevel(int level, bool punch);
   void PunchLevelBar(float power);
 
+  // ---- a rewarded offer on the ground (infinite nodes, collectables) ----
+  /// The offer's bar fills over `seconds` while the hero stands at it; full, it asks for the video.
+  void StartAutoStartTimer(float seconds);
+  /// The timer stops and the bar empties.
+  void StopAutoStartTimer();
+  bool AutoStartTimerRunning() const { return autoStartTween_.IsActive(); }
+  /// Asks for the rewarded video that unlocks the offer; a unit with no offer asks nothing.
+  virtual void WatchAd2Unlock() {}
+
+ protected:
+  /// The timer stops where it is (the unit is rebound or leaves).
+  void CancelAutoStartTimer() { autoStartTween_.Kill(); }
+
  private:
   void ApplyFill(float fill, bool animate);
 
@@ -102,4 +116,5 @@ class Fillable : public Unit {
   engine::Handle<engine::GameObject> currentLevelBar_;
   /// The badge built into the progress bar (valid while that bar is).
   ILevelBar* adoptedLevelBar_ = nullptr;
+  engine::TweenHandle autoStartTween_;
 };

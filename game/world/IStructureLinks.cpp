@@ -5,9 +5,6 @@
 #include "game/units/PlayerData.h"
 #include "game/world/World.h"
 
-namespace {
-Player* Hero() { return World::THIS ? dynamic_cast<Player*>(World::THIS->player.Get()) : nullptr; }
-}  // namespace
 
 void IStructureLinks::CompleteOnboarding(Onboarding step) {
   OnboardingData* data = OnboardingExtensions::Saved();
@@ -16,11 +13,11 @@ void IStructureLinks::CompleteOnboarding(Onboarding step) {
 }
 
 void IStructureLinks::HideOnboardingTools() {
-  if (Player* hero = Hero()) hero->TerrainWaypointTo(nullptr);
+  if (Player* hero = World::Hero()) hero->TerrainWaypointTo(nullptr);
 }
 
 void IStructureLinks::AssistHero(std::optional<float> forcedDelay) {
-  if (Player* hero = Hero()) hero->Assist(forcedDelay);
+  if (Player* hero = World::Hero()) hero->Assist(forcedDelay);
 }
 
 void IStructureLinks::UnlockNextTool() { House::UnlockNextTool(); }

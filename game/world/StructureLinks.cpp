@@ -15,8 +15,6 @@
 
 namespace {
 
-Player* Hero() { return World::THIS ? dynamic_cast<Player*>(World::THIS->player.Get()) : nullptr; }
-
 void VibrateKeyArrival() {
   if (const VisualData* visual = SSingleton<VisualData>::THIS) SettingsManager::Vibrate(visual->vib.keyArriveVib);
 }
@@ -32,7 +30,7 @@ void StructureLinks::OnDestroy() {
 }
 
 void StructureLinks::RewardKey(Unit& outpost, glm::vec3 from) {
-  Player* hero = Hero();
+  Player* hero = World::Hero();
   if (!hero) {
     IStructureLinks::RewardKey(outpost, from);
     return;

@@ -25,6 +25,7 @@
 #include "game/units/HouseData.h"
 #include "game/units/Pickable.h"
 #include "game/units/PickableData.h"
+#include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "game/units/ResourceData.h"
 #include "game/units/UnitSensor.h"
@@ -76,6 +77,8 @@ class ZonerRef {
 const int kTransactionOwner = 0;
 
 }  // namespace
+
+Player* World::Hero() { return THIS ? dynamic_cast<Player*>(THIS->player.Get()) : nullptr; }
 
 // ---- binding ----
 

@@ -26,6 +26,7 @@
 class Building;
 class DiscoveryPoint;
 class ResourceData;
+class Player;
 class PlayerData;
 class HouseData;
 enum class ResourceType : int;
@@ -49,6 +50,8 @@ class World : public Singleton<World> {
   // Scene references.
   /// The hero: lives in the scene, never pooled, never despawned by the world.
   engine::Handle<Unit> player;
+  /// The current world's hero; none without a world or while it has no hero.
+  static Player* Hero();
   engine::Handle<engine::GameObject> unitParent;
   engine::Handle<engine::GameObject> discoveryPointParent;
   engine::Handle<engine::GameObject> fragmentParent;

@@ -30,18 +30,6 @@ struct HeldVideos : IRivalLinks {
   }
 };
 
-int CountOf(UnitType type) {
-  int n = 0;
-  for (const Unit* unit : World::THIS->Units) n += unit->GetUnitType() == type ? 1 : 0;
-  return n;
-}
-
-bool Recorded(const UnitData* record) {
-  for (const auto& r : World::THIS->SavedData()->unitDatas)
-    if (r.get() == record) return true;
-  return false;
-}
-
 class DragonOffer : public ::testing::Test {
  protected:
   engine::ScopedLogCapture logs;
@@ -89,7 +77,7 @@ TEST_F(DragonOffer, LeftAloneItCountsDownFrom29ToZeroAndLeavesAbout31SecondsAfte
   ASSERT_TRUE(game.FramesUntil(40.0f, [&] {
     if (handle.Get() && handle->InPlay() && !handle->Missed() && (shown.empty() || shown.back() != handle->SecondsLeft()))
       shown.push_back(handle->SecondsLeft());
-    if (missedAt < 0.0f && !Recorded(record)) missedAt = elapsed;
+    if (missedAt < 0.0f && !HeroHost::Recorded(record)) missedAt = elapsed;
     if (goneAt < 0.0f && !(handle.Get() && handle->InPlay())) goneAt = elapsed;
     elapsed += HeroHost::kFrame;
     return goneAt >= 0.0f;
@@ -101,23 +89,23 @@ TEST_F(DragonOffer, LeftAloneItCountsDownFrom29ToZeroAndLeavesAbout31SecondsAfte
   EXPECT_NEAR(missedAt, 31.0f, 0.1f) << "the count reaches −1 31 s after it came";
   EXPECT_NEAR(goneAt - missedAt, Dragon::kLeaveDelay, 0.1f);
   EXPECT_EQ(World::THIS->CurrentDragon.Get(), nullptr);
-  EXPECT_EQ(CountOf(UnitType::Dragon), 0);
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Dragon), 0);
 }
 
 TEST_F(DragonOffer, AWatchedVideoTamesItAndItPaysTheHeroOnceEvenWhenAnsweredTwice) {
   Dragon& dragon = Spawn();
   const UnitData* record = dragon.SavedData().get();
   game.Frames(1.0f);
-  const int pickables = CountOf(UnitType::Pickable);
+  const int pickables = HeroHost::CountOf(UnitType::Pickable);
   const int carried = HeroHost::Hero()->CurrentAmount();
   dragon.WatchAd2Unlock();
   ASSERT_EQ(videos.rewards.size(), 1u) << "the offer goes through the ad seam";
   videos.rewards[0]();
   videos.rewards[0]();
-  EXPECT_FALSE(Recorded(record));
+  EXPECT_FALSE(HeroHost::Recorded(record));
   const int goodValue = GameDataExtensions::PickableBaseData(PickableType::Pickable1).reward;
   const Dragon::Payout payout = Dragon::PayoutFor(AdManager::DragonRvResourcePerLevel(), goodValue);
-  EXPECT_EQ(CountOf(UnitType::Pickable), pickables + payout.pickables);
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Pickable), pickables + payout.pickables);
   game.Frames(5.0f);
   // The fragments land on the hero (goods that fall at its feet may be picked up on top).
   EXPECT_GE(HeroHost::Hero()->CurrentAmount(),
@@ -129,16 +117,16 @@ TEST_F(DragonOffer, AVideoAnsweredAfterTheDragonLeftPaysNothingAndDespawnsNothin
   Dragon& dragon = Spawn();
   dragon.WatchAd2Unlock();
   ASSERT_EQ(videos.rewards.size(), 1u);
-  ASSERT_TRUE(game.FramesUntil(40.0f, [] { return CountOf(UnitType::Dragon) == 0; }));
+  ASSERT_TRUE(game.FramesUntil(40.0f, [] { return HeroHost::CountOf(UnitType::Dragon) == 0; }));
   // A new dragon now holds the old one's pooled object, perhaps: it must stay untouched.
   Dragon& next = Spawn();
   const UnitData* nextRecord = next.SavedData().get();
-  const int pickables = CountOf(UnitType::Pickable);
+  const int pickables = HeroHost::CountOf(UnitType::Pickable);
   videos.rewards[0]();
-  EXPECT_TRUE(Recorded(nextRecord));
+  EXPECT_TRUE(HeroHost::Recorded(nextRecord));
   EXPECT_TRUE(next.InPlay());
   EXPECT_FALSE(next.Tamed());
-  EXPECT_EQ(CountOf(UnitType::Pickable), pickables);
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Pickable), pickables);
 }
 
 }  // namespace
@@ -176,9 +164,9 @@ TEST_F(Turret, ItNeverFiresAtAHeroBeyondTwelveAndItsReturnedShotDestroysItOnce) 
   EXPECT_EQ(gun.ShotsFired(), 0) << "13 away: never shot at";
   gun.SetPosition(hero.FlatPosition() + glm::vec3(0.0f, 0.0f, 8.0f));
   ASSERT_TRUE(game.FramesUntil(5.0f, [&] { return !(handle.Get() && handle->InPlay()); })) << "the returned shot hits";
-  EXPECT_FALSE(Recorded(record));
+  EXPECT_FALSE(HeroHost::Recorded(record));
   game.Frames(3.0f);
-  EXPECT_EQ(CountOf(UnitType::Gun), 0);
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Gun), 0);
 }
 
 TEST_F(Turret, ShotsInFlightAndTheFiringStopWhenTheGunDies) {
@@ -218,7 +206,7 @@ TEST_F(DragonOffer, APickedGoodOffersTheDragonOnlyAMinuteAfterTheLoadAndOneAtATi
   const double offeredAt = ads.lastTimeDragonOffered;
   IPickupLinks::Get().OfferDragon(farFromTheBase);
   EXPECT_EQ(World::THIS->CurrentDragon.Get(), dragon);
-  EXPECT_EQ(CountOf(UnitType::Dragon), 1) << "one at a time";
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Dragon), 1) << "one at a time";
   EXPECT_EQ(ads.lastTimeDragonOffered, offeredAt);
 }
 

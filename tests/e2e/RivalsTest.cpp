@@ -22,18 +22,6 @@
 
 namespace {
 
-int CountOf(UnitType type) {
-  int n = 0;
-  for (const Unit* unit : World::THIS->Units) n += unit->GetUnitType() == type ? 1 : 0;
-  return n;
-}
-
-bool Recorded(const UnitData* record) {
-  for (const auto& r : World::THIS->SavedData()->unitDatas)
-    if (r.get() == record) return true;
-  return false;
-}
-
 int MetaCoins() { return SaveManagerCore::THIS->SaveData->globalPlayerData->GetMetaCoinCount(); }
 
 class Rivals : public ::testing::Test {
@@ -87,7 +75,7 @@ TEST_F(Rivals, TheHeroKillsAnEnemyOnceWhichPaysGemsCountsTheKillAndRaisesTheEnem
   bool heroHurt = false;
   ASSERT_TRUE(game.FramesUntil(30.0f, [&] {
     heroHurt = heroHurt || Hero().CurrentHealth() < Hero().MaxHealth();
-    return !Recorded(record);
+    return !HeroHost::Recorded(record);
   })) << "the enemy falls to the hero's blows";
   EXPECT_TRUE(heroHurt) << "the enemy fought back";
   EXPECT_FALSE(handle.Get() && handle->InPlay());
@@ -101,7 +89,7 @@ TEST_F(Rivals, TheEnemyDamageFactorStaysAtItsTopAfterAKillAndFallsAfterTheHeroIs
   Hero().PublicData()->segmentEnemyDamage = 3.0f;
   Enemy& first = SpawnEnemy(ToolType::Tool1, AheadOfHero(1.2f));
   const UnitData* record = first.SavedData().get();
-  ASSERT_TRUE(game.FramesUntil(30.0f, [&] { return !Recorded(record) || !Hero().IsAlive; }));
+  ASSERT_TRUE(game.FramesUntil(30.0f, [&] { return !HeroHost::Recorded(record) || !Hero().IsAlive; }));
   if (Hero().IsAlive) {
     EXPECT_FLOAT_EQ(Hero().PublicData()->segmentEnemyDamage, 3.0f);
   }
@@ -139,13 +127,13 @@ TEST_F(Rivals, DropsFollowTheRemoteDropPercentage) {
   }
   // And in play: an enemy killed at 150 % leaves five goods of the age.
   DVR::Store().Deliver(DVR::kPickableDrop, std::int64_t{150});
-  const int before = CountOf(UnitType::Pickable);
+  const int before = HeroHost::CountOf(UnitType::Pickable);
   const int kills = World::THIS->SavedData()->killNum;
   Enemy& enemy = SpawnEnemy(ToolType::Tool1, AheadOfHero(6.0f));
   // Two lethal blows in one frame: it dies, pays and counts once.
   enemy.OnTakeDamage(&Hero(), 100.0f, 100.0f);
   enemy.OnGetHitByOtherUnit(Hero(), 100.0f, 100.0f, enemy.Position());
-  EXPECT_EQ(CountOf(UnitType::Pickable), before + 5);
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Pickable), before + 5);
   EXPECT_EQ(World::THIS->SavedData()->killNum, kills + 1);
 }
 
@@ -159,15 +147,15 @@ TEST_F(Rivals, ACreatureDrainedToNothingDiesWithoutAHitAndPaysTheHeroOnce) {
   Creature& creature = SpawnCreature(CreatureType::Creature3, AheadOfHero(6.0f));
   const UnitData* record = creature.SavedData().get();
   const auto& row = creature.Row();
-  const int pickables = CountOf(UnitType::Pickable);
+  const int pickables = HeroHost::CountOf(UnitType::Pickable);
   const int carried = Hero().CurrentAmount();
   // The interface drains it (no killer), and a blow lands in the same frame.
   creature.OnTransactionUI(-creature.CurrentAmount());
   creature.OnGetHitByOtherUnit(Hero(), 100.0f, 100.0f, creature.Position());
   creature.OnTransactionUI(-5);
-  EXPECT_FALSE(Recorded(record));
+  EXPECT_FALSE(HeroHost::Recorded(record));
   EXPECT_FALSE(creature.InPlay());
-  EXPECT_EQ(CountOf(UnitType::Pickable), pickables + Creature::PickableCountAfterDVR(row.pickableCount, 1));
+  EXPECT_EQ(HeroHost::CountOf(UnitType::Pickable), pickables + Creature::PickableCountAfterDVR(row.pickableCount, 1));
   game.Frames(5.0f);
   EXPECT_EQ(Hero().CurrentAmount(), std::min(carried + row.fragmentCount, Hero().CumulativeCapacity()))
       << "the fragments of a drain without a killer land on the hero, once";
@@ -203,7 +191,7 @@ TEST_F(Rivals, TheHeroCatchesACreatureKillsItAndItsResourcesLandOnTheHero) {
   const int carried = Hero().CurrentAmount();
   const engine::Handle<Creature> prey(&creature);
   ASSERT_TRUE(game.FramesUntil(40.0f, [&] {
-    if (!Recorded(record)) return true;
+    if (!HeroHost::Recorded(record)) return true;
     const glm::vec2 toward = prey->PositionXZ() - Hero().PositionXZ();
     if (glm::length(toward) > 0.6f) game.stick->Hold(glm::normalize(toward)); else game.stick->Release();
     return false;

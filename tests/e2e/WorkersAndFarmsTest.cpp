@@ -100,6 +100,12 @@ class WorkersAndFarms : public ::testing::Test, protected HeroHost {
     return WalkUntil(unit.Position(), [&] { return hero->CurrentInteractedUnit.Get() == &unit; }, seconds);
   }
 
+  /// The worker is harvesting a node.
+  static bool AtANode(const Minion& worker) {
+    const Unit* target = worker.CurrentInteractedUnit.Get();
+    return target && target->GetUnitType() == UnitType::Resource;
+  }
+
   /// Gives the hero `amount` more than it can carry now (a rewarded grant is never cut).
   void Load(int amount) { hero->OnTransactionRV(amount); }
 
@@ -194,10 +200,7 @@ TEST_F(WorkersAndFarms, AWorkerAtANodeThatBreaksSearchesAgainAtOnce) {
   Minion* worker = BuildBarrack();
   ASSERT_NE(worker, nullptr);
   WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
-  ASSERT_TRUE(FramesUntil(90.0f, [&] {
-    const Unit* target = worker->CurrentInteractedUnit.Get();
-    return target && target->GetUnitType() == UnitType::Resource;
-  })) << logs.Text();
+  ASSERT_TRUE(FramesUntil(90.0f, [&] { return AtANode(*worker); })) << logs.Text();
   auto* node = dynamic_cast<Resource*>(worker->CurrentInteractedUnit.Get());
   const int followers = static_cast<int>(node->Dispatched.Count());
   EXPECT_GE(followers, 1) << "the worker follows the node it works";
@@ -275,8 +278,7 @@ TEST_F(WorkersAndFarms, AWorldSwitchReturnsAFarmsProductsToTheirPoolOnce) {
   EXPECT_EQ(reloaded->Total(), 3);
   // Every pickable out of the pool is one of the new world's: the farm's three products and the
   // goods on the ground its light reveals.
-  int inTheWorld = 0;
-  for (Unit* unit : World::THIS->Units) inTheWorld += unit->GetUnitType() == UnitType::Pickable ? 1 : 0;
+  const int inTheWorld = HeroHost::CountOf(UnitType::Pickable);
   EXPECT_GE(inTheWorld, 3);
   EXPECT_EQ(PoolManager::THIS->LiveCount(Pool::Pickable), inTheWorld);
 }
@@ -306,10 +308,8 @@ TEST_F(WorkersAndFarms, TheFirstAgesWorkerWorksOnInTheNextAgeDressedForIt) {
   ASSERT_TRUE(FramesUntil(5.0f, [&] { return Worker() != nullptr && World::THIS->HouseLevel() == 2; })) << logs.Text();
   Minion* again = Worker();
   ASSERT_NE(again->FindBelongingBarrack(), nullptr) << "its barrack stands in the first age's room";
-  ASSERT_TRUE(FramesUntil(60.0f, [&] {
-    const Unit* target = again->CurrentInteractedUnit.Get();
-    return target && target->GetUnitType() == UnitType::Resource;
-  })) << "it harvests the new age's nodes it may take\n" << logs.Text();
+  ASSERT_TRUE(FramesUntil(60.0f, [&] { return AtANode(*again); }))
+      << "it harvests the new age's nodes it may take\n" << logs.Text();
   // Seen from near by, it wears the second age's outfit.
   TakeStick();
   WalkUntil(again->Position(), [&] { return again->UnitModelObject.Get() != nullptr; }, 30.0f);
@@ -375,10 +375,7 @@ TEST_F(WorkersAndFarms, AnEmptyWorkerIgnoresTheHeroAndALoadedOneUnloadsInChunksO
   ASSERT_TRUE(worker->ShouldSkipInteraction(hero)) << "with nothing to hand over, the hero is not its business";
   Frames(1.5f);
   EXPECT_NE(worker->CurrentInteractedUnit.Get(), hero);
-  ASSERT_TRUE(FramesUntil(90.0f, [&] {
-    const Unit* target = worker->CurrentInteractedUnit.Get();
-    return target && target->GetUnitType() == UnitType::Resource;
-  }));
+  ASSERT_TRUE(FramesUntil(90.0f, [&] { return AtANode(*worker); }));
   // Loaded, it takes the hero on as soon as the hero comes by.
   worker->OnTransactionUI(40 - worker->CurrentAmount());
   EXPECT_FALSE(worker->ShouldSkipInteraction(hero));
@@ -395,10 +392,7 @@ TEST_F(WorkersAndFarms, ReachingCapacityDispatchesOnce) {
   Minion* worker = BuildBarrack();
   ASSERT_NE(worker, nullptr);
   WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -8.0f), [] { return false; }, 2.0f);
-  ASSERT_TRUE(FramesUntil(90.0f, [&] {
-    const Unit* target = worker->CurrentInteractedUnit.Get();
-    return target && target->GetUnitType() == UnitType::Resource;
-  }));
+  ASSERT_TRUE(FramesUntil(90.0f, [&] { return AtANode(*worker); }));
   UnitSensor* sensor = worker->unitSensor.Get();
   ASSERT_NE(sensor, nullptr);
   ASSERT_EQ(sensor->units.size(), 1u) << "only its node is in reach";

@@ -13,9 +13,7 @@ namespace fs = std::filesystem;
 // The game itself in the window: a first launch into a fresh data folder draws the opening level
 // and saves the player when the window closes.
 TEST(DesktopGame, FirstLaunchDrawsTheGameAndSavesOnClose) {
-  const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "game";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshShotFolder("game");
   engine::Bitmap image;
   std::string error;
   ASSERT_TRUE(ShootDesktop(dir, "--frames 30", image, error)) << error;

@@ -28,6 +28,7 @@
 #include "game/ui/SettingsManager.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
+#include "support/DesktopShot.h"
 #include "game/ui/UIManager.h"
 #include "support/SdlEvents.h"
 #include "support/TestHost.h"
@@ -75,9 +76,7 @@ class GameScreenPanelsRender : public ::testing::TestWithParam<const char*> {
 
   void SetUp() override {
     lang = GetParam();
-    dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "panels" / lang;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshShotFolder(fs::path("panels") / lang);
     std::string error;
     window = engine::DesktopWindow::Open("ageforge panels test", 540, 960, error, true);
     ASSERT_TRUE(window) << error;

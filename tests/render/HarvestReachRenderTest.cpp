@@ -66,9 +66,7 @@ std::unique_ptr<GameHost> Boot(const fs::path& dataDir, int frames = 30) {
 }
 
 TEST(HarvestReachRender, TheNodeTheHeroSwingsAtIsRingedOnTheGround) {
-  const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "reach";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshShotFolder("reach");
   const std::string program = AGEFORGE_BINARY_DIR "/app/desktop/ageforge";
 
   // A first run writes the first age's save: the hero beside the base, nothing in reach.

@@ -12,9 +12,7 @@ namespace fs = std::filesystem;
 // A first launch in the window: after its loading screen the opening scene shows the kidnappers
 // running off ahead of the hero, the princess in her pink dress among them.
 TEST(KidnapSceneRender, AFirstLaunchShowsThePrincessCarriedOffAheadOfTheHero) {
-  const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "kidnap";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshShotFolder("kidnap");
   engine::Bitmap image;
   std::string error;
   // Six seconds of loading, then the scene's first second and a half.

@@ -63,9 +63,7 @@ class WorldRender : public ::testing::TestWithParam<WorldCase> {};
 // zones lie; the pixels come from the desktop program's screenshot.
 TEST_P(WorldRender, TheLitZoneIsBrighterThanTheDarkGroundAroundIt) {
   const WorldCase& world = GetParam();
-  const fs::path dir = fs::path(AGEFORGE_BINARY_DIR) / "render" / "world" / world.name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshShotFolder(fs::path("world") / world.name);
   std::string arguments = "--frames " + std::to_string(world.frames);
   if (world.level) arguments += " --level " + std::to_string(*world.level);
   engine::Bitmap image;

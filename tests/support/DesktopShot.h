@@ -9,6 +9,14 @@
 
 #include "engine/desktop/PngWriter.h"
 
+/// An empty folder under the build's render output, named by `relative` (a test's own pictures).
+inline std::filesystem::path FreshShotFolder(const std::filesystem::path& relative) {
+  const std::filesystem::path dir = std::filesystem::path(AGEFORGE_BINARY_DIR) / "render" / relative;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 inline bool ShootDesktop(const std::filesystem::path& dir, const std::string& arguments, engine::Bitmap& image,
                          std::string& why) {
   const std::filesystem::path shot = dir / "shot.png";

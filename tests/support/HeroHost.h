@@ -71,9 +71,18 @@ class HeroHost {
     return false;
   }
 
-  static Player* Hero() {
-    World* world = World::THIS;
-    return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
+  static Player* Hero() { return World::Hero(); }
+  /// Units of `type` in the current world (pooled ones have left its list).
+  static int CountOf(UnitType type) {
+    int n = 0;
+    for (const Unit* unit : World::THIS->Units) n += unit->GetUnitType() == type ? 1 : 0;
+    return n;
+  }
+  /// `record` is still among the current world's saved records.
+  static bool Recorded(const UnitData* record) {
+    for (const auto& r : World::THIS->SavedData()->unitDatas)
+      if (r.get() == record) return true;
+    return false;
   }
   /// Puts the scripted stick in the hero's hand (the window's stick stays on the object).
   void TakeStick() {

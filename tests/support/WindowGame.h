@@ -60,10 +60,7 @@ class WindowGame {
   int Width() const { return window_->Width(); }
   int Height() const { return window_->Height(); }
   const engine::Camera& Camera() { return *host_->MainCamera().GetComponent<engine::Camera>(); }
-  Player* Hero() const {
-    World* world = World::THIS;
-    return world ? dynamic_cast<Player*>(world->player.Get()) : nullptr;
-  }
+  Player* Hero() const { return World::Hero(); }
 
   /// One frame of play, drawn.
   void Frame() {
