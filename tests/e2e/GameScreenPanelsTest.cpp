@@ -110,6 +110,7 @@ TEST_F(GameScreenPanels, ThePlayerMutesTheMusicFromTheSettingsButtonAndItIsSaved
   AudioManager* audio = AudioManager::THIS;
   ASSERT_NE(audio, nullptr);
   EXPECT_FALSE(audio->IsMuted());
+  ASSERT_TRUE(FramesUntil(5.0f, [&] { return audio->BackgroundPlayer().IsPlaying(); })) << "the age's music plays";
   const glm::vec3 from = hero->Position();
 
   Tap(panel->settingsButton->Owner());

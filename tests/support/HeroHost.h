@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/pool/AssetLoader.h"
 #include "game/foundation/GameHost.h"
 #include "game/units/HeroJoystick.h"
 #include "game/units/Player.h"
@@ -57,8 +58,14 @@ class HeroHost {
     options.dataDir = folder.Path();
     std::vector<std::string> errors;
     host = GameHost::Create(options, TestServices::Make().services, clock, errors);
-    if (!host) error = errors.empty() ? "the host did not boot" : errors.front();
-    return host != nullptr;
+    if (!host) {
+      error = errors.empty() ? "the host did not boot" : errors.front();
+      return false;
+    }
+    // Frames here come far faster than real time: a load finishes at its frame, as in the
+    // headless game, however long its worker thread takes on this machine.
+    if (auto* loader = host->GetScene().GetSystem<engine::AssetLoader>()) loader->SetWaitForWorkers(true);
+    return true;
   }
   GameHost::Options Options() { return FreshHostOptions(folder.Path()); }
   /// Boots over `options` and plays until the world's hero is alive in a loaded world (the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/pool/AssetLoader.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/WindowSystems.h"
@@ -49,6 +50,8 @@ class WindowGame {
       return false;
     }
     if (!font) return false;
+    // Frames come faster than real time: loads finish at their frame, as in the desktop's fixed steps.
+    if (auto* loader = host_->GetScene().GetSystem<engine::AssetLoader>()) loader->SetWaitForWorkers(true);
     systems_.render->SetViewportSize(window_->Width(), window_->Height());
     systems_.input->SetScreenSize(window_->Width(), window_->Height());
     return true;
