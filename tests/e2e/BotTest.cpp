@@ -54,7 +54,9 @@ TEST_F(Bot, PlaysFromAFreshInstallThroughTheOpeningSceneAndTheFirstAge) {
 }
 
 // The whole game: the opening scene and all five ages, each through its tools, outposts and
-// portal, with no death, no broken rule and nothing logged as an error or a warning.
+// portal, with no death, no broken rule and nothing logged as an error or a warning; and the
+// content keeps its pace (each age 8 to 16 minutes of the bot's play, none more than a minute
+// shorter than the one before, no long idle wait for a regrowth: the run prints its table).
 TEST_F(Bot, PlaysAllFiveAgesFromAFreshInstall) {
   const SimOutcome outcome = RunSim(DataDir() + " --bot --report '" + ReportPath().string() + "'");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
@@ -69,7 +71,9 @@ TEST_F(Bot, PlaysAllFiveAgesFromAFreshInstall) {
     EXPECT_GE(age["evolutions"].get<int>(), 4) << "age " << level << ": its tools, first to last";
     EXPECT_EQ(age["keys"], 2) << "age " << level << ": one key from each outpost";
     EXPECT_EQ(age["deaths"], 0) << "age " << level;
+    EXPECT_TRUE(age["playedWhole"].get<bool>()) << "age " << level;
   }
+  EXPECT_TRUE(report["paceProblems"].empty()) << report["paceProblems"].dump(2) << "\n" << outcome.output;
   EXPECT_TRUE(report["invariants"]["violations"].empty()) << report["invariants"].dump(2);
   EXPECT_EQ(report["log"]["errors"], 0) << report["log"].dump(2);
   EXPECT_EQ(report["log"]["warnings"], 0) << report["log"].dump(2);

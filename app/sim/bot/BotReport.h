@@ -2,8 +2,14 @@
 // What a bot run did, age by age, and the rules the game broke while it played: written as JSON
 // for the run's caller (--report FILE) and summed up in a line for the terminal. While alive it
 // counts the log's errors and warnings (passing every message on to the sink it replaced).
+//
+// It also judges the pace the content sets: every age the bot played from its arrival to its
+// portal lasts between kShortestAge and kLongestAge, is no shorter than the age before it less
+// kAllowedShortening, and never has the bot standing idle longer than kLongestIdleWait for a
+// node to grow back (a player would be bored there).
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,22 +31,40 @@ class BotReport {
     int farms = 0;
     /// The longest the bot stood waiting for a node to grow back, in seconds.
     double longestRegrowthWait = 0.0;
+    /// All the time it stood waiting for nodes to grow back, in seconds.
+    double regrowthWaitTotal = 0.0;
+    /// The age began with its arrival in this run (not from a save in its middle).
+    bool fromArrival = false;
+    /// The age ended through its portal in this run.
+    bool finished = false;
+    /// Played from its arrival to its portal: the ages whose pace counts.
+    bool PlayedWhole() const { return fromArrival && finished; }
   };
   struct Violation {
     std::uint64_t frame = 0;
     std::string text;
   };
   static constexpr std::size_t kKeptViolations = 20;
+  static constexpr double kShortestAge = 8.0 * 60.0;
+  static constexpr double kLongestAge = 16.0 * 60.0;
+  static constexpr double kAllowedShortening = 60.0;
+  static constexpr double kLongestIdleWait = 30.0;
 
   BotReport();
   ~BotReport();
   BotReport(const BotReport&) = delete;
   BotReport& operator=(const BotReport&) = delete;
 
-  /// A new age began at `now` simulated seconds (the previous one ends there).
+  /// A new age began at `now` simulated seconds: the previous one was finished there.
   void BeginAge(int level, double now);
-  /// The age being played ends at `now`.
+  /// The age being played was finished at `now` (its portal used).
+  void FinishAge(double now);
+  /// The run stops at `now`: the age being played ends there, finished or not.
   void EndAge(double now);
+  /// The bot stands idle from `now`, waiting for a node to grow back.
+  void BeginRegrowthWait(double now);
+  /// The wait begun last, if any, is over at `now`; it counts for the age it began in.
+  void EndRegrowthWait(double now);
   /// The age being played; a scratch record before the first.
   Age& Current();
   const std::vector<Age>& Ages() const { return ages_; }
@@ -59,6 +83,13 @@ class BotReport {
   int Warnings() const { return warnings_; }
   const std::string& FirstError() const { return firstError_; }
 
+  /// Each way the ages played whole break the pace rule, in words ("age 2 lasts 16.5 minutes,
+  /// longer than 16"); empty when the pace holds.
+  std::vector<std::string> PaceProblems() const;
+  /// The ages as a Markdown table: minutes, deaths, evolutions, longest wait for a regrowth, and
+  /// what the bot built and earned.
+  void WritePaceTable(std::ostream& out) const;
+
   /// The whole report.
   nlohmann::json ToJson(bool completed, int finalLevel, double simulatedSeconds, double wallSeconds,
                         std::uint64_t seed) const;
@@ -68,6 +99,8 @@ class BotReport {
  private:
   std::vector<Age> ages_;
   Age scratch_;
+  /// When the open regrowth wait began; negative when none is open.
+  double waitStart_ = -1.0;
   std::uint64_t framesChecked_ = 0;
   std::uint64_t violationCount_ = 0;
   std::vector<Violation> violations_;

@@ -61,6 +61,8 @@ int BotRun::Finish(double simulatedSeconds, double wallSeconds, std::uint64_t se
         << age.evolutions << " evolutions; ";
   out << report_.ViolationCount() << " broken rules, " << report_.Errors() << " errors, " << report_.Warnings()
       << " warnings\n";
+  report_.WritePaceTable(out);
+  for (const std::string& problem : report_.PaceProblems()) out << "bot: pace: " << problem << "\n";
   if (bot && bot->Failed()) out << "bot: " << bot->Failure() << "\n";
   for (const BotReport::Violation& v : report_.Violations()) out << "bot: frame " << v.frame << ": " << v.text << "\n";
   if (report_.Errors() > 0) out << "bot: first error: " << report_.FirstError() << "\n";

@@ -47,8 +47,9 @@ class BotRun {
   bool Done() const;
   /// The level the bot last saw loaded (0 in the opening scene, -1 before any).
   int Level() const;
-  /// Ends the run: writes the report, prints a summary to `out`, and returns the exit status:
-  /// 0 when the bot finished with no broken rule and no error logged, 1 otherwise.
+  /// Ends the run: writes the report, prints a summary and the pace table to `out`, and returns
+  /// the exit status: 0 when the bot finished with no broken rule and no error logged, 1
+  /// otherwise (a pace the content gets wrong is said, not failed).
   int Finish(double simulatedSeconds, double wallSeconds, std::uint64_t seed, std::ostream& out);
 
  private:

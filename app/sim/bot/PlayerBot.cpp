@@ -141,7 +141,7 @@ void PlayerBot::FollowAges(World& world, Player& hero) {
   // The last age has no next one: its portal's clock running out is the end of the game.
   if (!untilLevel && level_ == LevelManager::kLastPlayableLevel && sawTravel_ && portal && !portal->Travelling() &&
       portal->interacted) {
-    if (report) report->EndAge(Now());
+    if (report) report->FinishAge(Now());
     completed_ = true;
     if (BotStick* stick = stick_.Get()) stick->Release();
   }
@@ -279,9 +279,12 @@ void PlayerBot::Steer(Player& hero, const Choice& choice) {
 
 void PlayerBot::Enter(const Choice& choice, double now) {
   if (choice.phase == phase_ && choice.target == target_.Get()) return;
-  if (phase_ == Phase::Regrowth && regrowthStart_ >= 0.0 && report)
-    report->Current().longestRegrowthWait = std::max(report->Current().longestRegrowthWait, now - regrowthStart_);
-  regrowthStart_ = choice.phase == Phase::Regrowth ? now : -1.0;
+  if (report) {
+    if (choice.phase == Phase::Regrowth)
+      report->BeginRegrowthWait(now);
+    else
+      report->EndRegrowthWait(now);
+  }
   if (phase_ == Phase::Deposit && choice.phase != Phase::Deposit && report) ++report->Current().deposits;
   phase_ = choice.phase;
   target_ = choice.target ? engine::Handle<Unit>(choice.target) : engine::Handle<Unit>();

@@ -78,7 +78,6 @@ class PlayerBot : public engine::Component {
   int lastAmount_ = 0;
   float closest_ = 1e9f;
   double nextChoice_ = 0.0;
-  double regrowthStart_ = -1.0;
   /// Walking round what blocks the way.
   glm::vec2 blockedAt_{0.0f};
   double blockedSince_ = 0.0;
