@@ -179,8 +179,21 @@ PlayerBot::Choice PlayerBot::Choose(World& world, Player& hero) const {
   const int keys = hero.PublicData() ? hero.PublicData()->key : 0;
   // The opening scene is a chase to its portal; later ages open theirs with keys and the last tool.
   if (LevelManager::CinematicLevel) return {Phase::Portal, portal, "the opening scene's portal"};
-  if (portal && lastTool && (portal->IsComplete() || keys >= portal->RequiredKeyAmount()) && hero.CurrentAmount() == 0)
+  if (portal && lastTool && (portal->IsComplete() || keys >= portal->RequiredKeyAmount())) {
+    // The age's tools and keys are in hand: what is left to build in the room is built, each load
+    // handed over whole, and then the portal. (A load half handed over used to send the bot back
+    // to harvest, so whether it went on building or left for the portal hung on where its load
+    // happened to run out, and an age's length on that.)
+    if (Building* building = world.GetFillableBarrackOrFarm()) {
+      const bool handingOver = phase_ == Phase::Deposit && target_.Get() == building;
+      if (hero.IsCapacityFull() || (handingOver && hero.CurrentAmount() > 0))
+        return {Phase::Deposit, building, "the load to go in"};
+      if (Unit* node = HarvestTarget(world, hero)) return {Phase::Harvest, node, "the node to yield"};
+      if (hero.CurrentAmount() > 0) return {Phase::Deposit, building, "the load to go in"};
+      return {Phase::Regrowth, world.LastRoom(), "a node to grow back"};
+    }
     return {Phase::Portal, portal, "the portal's clock"};
+  }
   if (hero.IsCapacityFull()) {
     if (Unit* building = DepositTarget(world, hero)) return {Phase::Deposit, building, "the load to go in"};
     if (portal && lastTool) return {Phase::Portal, portal, "keys for the portal"};

@@ -1,8 +1,9 @@
 #pragma once
 // A player that plays by itself, through the stick a person holds: it harvests the nearest node
 // its tool can take whose way there stays in the light, carries full loads to what the age still
-// needs (its room, then the outposts for their keys, then farms and barracks), and walks into
-// the exit portal once the keys are there and the age's last tool is in hand. It reads only what
+// needs (its room, then the outposts for their keys), and once the keys are there and the age's
+// last tool is in hand, builds the room's farms and barracks still open and walks into the exit
+// portal. It reads only what
 // a player sees or what the world's public queries answer, and never writes a record.
 //
 // Every phase has a time limit: a bot that stops making progress says where it stood, what it
