@@ -91,10 +91,22 @@ void ProgressBar::ResetBar() {
   statusMode_ = false;
   extraStatusPadding_ = extraLabelPadding_ = 0.0f;
   tall_ = false;
-  onClick_ = nullptr;
+  SetOnClick(nullptr);
   if (LevelBar* badge = levelBar.Get()) badge->ResetBar();
   StopFollowing();
   Owner().SetActive(true);
+}
+
+void ProgressBar::SetOnClick(std::function<void()> action) {
+  onClick_ = std::move(action);
+  if (engine::RectTransform* panel = containerBar.Get())
+    if (auto* back = panel->Owner().GetComponent<engine::Image>()) back->SetRaycastTarget(static_cast<bool>(onClick_));
+}
+
+void ProgressBar::OnPointerClick(const engine::PointerEventData& e) {
+  (void)e;
+  // A copy: the action may return this bar to its pool, which clears it.
+  if (std::function<void()> action = onClick_) action();
 }
 
 void ProgressBar::Follow(engine::Transform& target, engine::CanvasRenderMode mode, int sortOrder, float scale) {

@@ -10,13 +10,14 @@
 #include "engine/Handle.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/CanvasBobble.h"
 #include "game/ui/LevelBar.h"
 #include "game/world/IUnitBars.h"
 
-class ProgressBar : public CanvasBobble, public IProgressBar {
+class ProgressBar : public CanvasBobble, public IProgressBar, public engine::PointerClickHandler {
  public:
   static constexpr float kHeight = 75.0f;
   static constexpr float kTallHeight = 125.0f;
@@ -64,7 +65,9 @@ class ProgressBar : public CanvasBobble, public IProgressBar {
   void Follow(engine::Transform& target, engine::CanvasRenderMode mode, int sortOrder, float scale) override;
   ILevelBar* OwnLevelBar() override { return levelBar.Get(); }
   void SetBarActive(bool active) override;
-  void SetOnClick(std::function<void()> action) override { onClick_ = std::move(action); }
+  /// A bar given an action catches taps on its panel (a tap runs it); every other bar lets them
+  /// through to the stick under it.
+  void SetOnClick(std::function<void()> action) override;
   void SetVisualPanel(bool active) override { (void)active; }
   void SetProgressImage(const engine::Sprite&, const engine::Sprite&, const std::string&) override {}
   void SetCapacityPromise(int value) override { (void)value; }
@@ -84,6 +87,8 @@ class ProgressBar : public CanvasBobble, public IProgressBar {
   void SetTopInfoState(bool state) override;
   glm::vec3 TopInfoPosition() const override;
   void SetTopInfo(const std::string& text) override;
+
+ void OnPointerClick(const engine::PointerEventData& e) override;
 
  protected:
   void Awake() override;

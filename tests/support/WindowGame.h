@@ -25,6 +25,7 @@
 #include "game/units/Player.h"
 #include "game/world/World.h"
 #include "support/PlayFrames.h"
+#include "support/SdlEvents.h"
 #include "support/TestHost.h"
 
 class WindowGame {
@@ -82,6 +83,16 @@ class WindowGame {
   void Press(const glm::vec2& at) { Pointer(engine::PointerInput::Kind::Down, at); }
   void Drag(const glm::vec2& to) { Pointer(engine::PointerInput::Kind::Move, to); }
   void Lift(const glm::vec2& at) { Pointer(engine::PointerInput::Kind::Up, at); }
+
+  /// A left click at image pixel `at` (from the top-left), as the mouse sends it: through the
+  /// window's own event pump, a frame for each of the move, the press and the release.
+  void Click(const glm::vec2& at) {
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      PushMouse(type, static_cast<int>(at.x), static_cast<int>(at.y));
+      window_->Pump(host_->GetScene(), *systems_.input);
+      Frame();
+    }
+  }
 
   /// Holds the stick toward `target` (on the ground) until `arrived` holds or `seconds` pass,
   /// then lifts the finger; false when time ran out.
