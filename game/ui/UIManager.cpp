@@ -23,6 +23,7 @@ namespace {
 
 // The heads-up display sits above the world's canvases; the meta emitter's canvas above the menus
 // (gems fly to the shop and the bag over them), both under the loading screen.
+constexpr int kWaypointCanvasOrder = 90;
 constexpr int kGameCanvasOrder = 100;
 constexpr int kPanelCanvasOrder = 150;
 constexpr int kMenuCanvasOrder = 500;
@@ -114,6 +115,8 @@ void UIManager::Awake() {
 
 void UIManager::BuildCanvases() {
   // Nothing on these canvases but icons and counters: taps pass through to the joystick.
+  engine::Canvas& waypoints = UiScreenCanvas(Owner(), "WaypointCanvas", kWaypointCanvasOrder, false);
+  waypointCanvas = waypoints.Rect();
   engine::Canvas& game = UiScreenCanvas(Owner(), "GameCanvas", kGameCanvasOrder, false);
   engine::Canvas& menu = UiScreenCanvas(Owner(), "MetaCanvas", kMenuCanvasOrder, false);
   engine::Canvas& panels = UiScreenCanvas(Owner(), "PanelCanvas", kPanelCanvasOrder, true);

@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Singleton.h"
 #include "game/meta/IMetaCoinDisplay.h"
@@ -40,6 +41,10 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
   engine::Handle<UIEmitter> metaEmitter;
   /// Published as the world's flights (IResourceFlights::THIS) while it exists.
   engine::Handle<ResourceFlights> flights;
+
+  /// The screen markers that point at units (a full worker, a full farm) stand on this, under the
+  /// counters.
+  engine::Handle<engine::RectTransform> waypointCanvas;
 
   /// The on-screen stick, drawn while a finger steers.
   engine::Handle<JoystickDisplay> joystick;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/Pool.h"
 #include "game/ui/BarTemplates.h"
+#include "game/ui/UIWaypoint.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void BuildFlightImage(engine::GameObject& root) {
 
 void RegisterUiTemplates(engine::TemplateRegistry& templates, const char* prefix) {
   templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(Pool::Image)), "Icon", BuildFlightImage);
+  templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(Pool::UIWaypointWorker)), "UIWaypointWorker",
+                             UIWaypoint::Build);
   for (Pool key : BarPools())
     templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(key)), std::string(PoolName(key)),
                                BarTemplate(key));

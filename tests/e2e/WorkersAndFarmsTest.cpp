@@ -31,6 +31,9 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/SSingleton.h"
 #include "game/units/UnitSensor.h"
+#include "game/foundation/CameraManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWaypoint.h"
 #include "game/world/World.h"
 #include "support/HeroHost.h"
 
@@ -117,6 +120,21 @@ class WorkersAndFarms : public ::testing::Test, protected HeroHost {
     HandedProduct::pickableFlagsCleared = 0;
   }
 
+  /// The markers shown on the game screen's waypoint canvas.
+  static std::vector<UIWaypoint*> ShownMarkers() {
+    std::vector<UIWaypoint*> shown;
+    engine::RectTransform* canvas = UIManager::THIS ? UIManager::THIS->waypointCanvas.Get() : nullptr;
+    if (!canvas) return shown;
+    for (engine::Transform* child : canvas->GetTransform().Children())
+      if (auto* marker = child->Owner().GetComponent<UIWaypoint>(); marker && child->Owner().ActiveInHierarchy())
+        shown.push_back(marker);
+    return shown;
+  }
+  /// Where the game camera shows a world point, in screen units (bottom-left origin).
+  static glm::vec2 OnScreen(const glm::vec3& world) {
+    return glm::vec2(CameraManager::THIS->gameCamera->WorldToScreenPoint(world));
+  }
+
   Minion* Worker() const { return dynamic_cast<Minion*>(World::THIS->AnyWorker.Get()); }
 
   /// Fills the barrack through the hero and returns its worker.
@@ -173,6 +191,47 @@ TEST_F(WorkersAndFarms, AFilledBarrackMakesAWorkerThatHarvestsAndHandsItsLoadToT
   // Credited as each chunk lands.
   EXPECT_TRUE(FramesUntil(5.0f, [&] { return hero->CurrentAmount() == before + carried; })) << hero->CurrentAmount();
   EXPECT_FALSE(worker->FullWaypointShown());
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(WorkersAndFarms, AFullWorkersMarkerStandsOverItOnScreenAndHoldsToTheEdgeTowardItOffScreen) {
+  Minion* worker = BuildBarrack();
+  ASSERT_NE(worker, nullptr);
+  EXPECT_TRUE(ShownMarkers().empty());
+  WalkUntil(barrack->Position() + glm::vec3(0.0f, 0.0f, -6.0f), [] { return false; }, 1.5f);
+  ASSERT_TRUE(FramesUntil(120.0f, [&] { return worker->IsCapacityFull(); })) << logs.Text();
+  ASSERT_TRUE(FramesUntil(60.0f, [&] {
+    return FlatDistance(worker->Position(), barrack->Position()) <= Minion::kBarrackArrival + 0.2f;
+  })) << "full, it goes home, near the hero";
+  std::vector<UIWaypoint*> markers = ShownMarkers();
+  ASSERT_EQ(markers.size(), 1u) << "a full worker raises one marker on the game screen";
+  UIWaypoint* marker = markers.front();
+  const engine::Camera& camera = *CameraManager::THIS->gameCamera;
+  const glm::vec2 screen(static_cast<float>(camera.PixelWidth()), static_cast<float>(camera.PixelHeight()));
+  const glm::vec2 seen = OnScreen(worker->Position() + marker->offset);
+  ASSERT_TRUE(seen.x > UIWaypoint::kEdgeMargin && seen.x < screen.x - UIWaypoint::kEdgeMargin && seen.y > UIWaypoint::kEdgeMargin &&
+              seen.y < screen.y - UIWaypoint::kEdgeMargin)
+      << "the worker is in view at " << seen.x << "," << seen.y;
+  EXPECT_LT(glm::length(marker->CanvasPosition() - seen), 2.0f) << "in view, the marker stands over the worker";
+
+  // The hero walks far off: the worker is out of view, and its marker holds to the screen's edge
+  // on its side, its arrow turned toward it.
+  WalkUntil(barrack->Position() + glm::vec3(30.0f, 0.0f, 0.0f), [] { return false; }, 6.0f);
+  Frames(1.0f);
+  const glm::vec2 away = OnScreen(worker->Position() + marker->offset);
+  ASSERT_LT(away.x, 0.0f) << "the worker is left of the view";
+  const glm::vec2 at = marker->CanvasPosition();
+  EXPECT_NEAR(at.x, UIWaypoint::kEdgeMargin, 0.5f) << "the marker holds to the left edge";
+  EXPECT_GE(at.y, UIWaypoint::kEdgeMargin);
+  EXPECT_LE(at.y, screen.y - UIWaypoint::kEdgeMargin);
+  const glm::vec2 d = away - at;
+  const float toward = glm::degrees(std::atan2(d.x, -d.y));
+  EXPECT_NEAR(marker->ArrowAngle(), toward, 3.0f) << "its arrow points at the worker";
+
+  // Emptied by the hero, the worker takes its marker back.
+  ASSERT_TRUE(WalkUntil(worker->Position(), [&] { return worker->IsCapacityEmpty(); }, 30.0f));
+  Frames(0.1f);
+  EXPECT_TRUE(ShownMarkers().empty());
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 

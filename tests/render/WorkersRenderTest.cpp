@@ -13,6 +13,8 @@
 #include "game/units/House.h"
 #include "game/units/Minion.h"
 #include "game/units/PlayerData.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWaypoint.h"
 #include "game/world/Room.h"
 #include "support/TempFolder.h"
 #include "support/WindowGame.h"
@@ -84,6 +86,29 @@ TEST(WorkersRender, TheWorkerAndTheFarmsGoodsAreDrawn) {
                                                                << workerAt.y << "; see " << png.string();
   EXPECT_GE(ChangedAround(shown, hidden, stackAt, 30.0f), 40) << "the farm's goods are drawn at " << stackAt.x << ", "
                                                               << stackAt.y << "; see " << png.string();
+
+  // Full, the worker raises its marker on the game screen, drawn over it.
+  worker->UnitModelObject->SetActive(true);
+  game.Draw();
+  engine::Bitmap unmarked;
+  ASSERT_TRUE(game.Shot(unmarked));
+  worker->SpawnFullWaypoint();
+  game.Draw();
+  engine::Bitmap marked;
+  ASSERT_TRUE(game.Shot(marked));
+  const fs::path full = fs::path(AGEFORGE_BINARY_DIR) / "render" / "workers-full.png";
+  EXPECT_TRUE(engine::WritePng(full.string(), marked, error)) << error;
+  UIWaypoint* marker = nullptr;
+  for (engine::Transform* child : UIManager::THIS->waypointCanvas->GetTransform().Children())
+    if (auto* m = child->Owner().GetComponent<UIWaypoint>(); m && child->Owner().ActiveInHierarchy()) marker = m;
+  ASSERT_NE(marker, nullptr);
+  const float scale = UIManager::THIS->waypointCanvas->GetCanvas()->ScaleFactor();
+  const glm::vec2 markerAt(marker->CanvasPosition().x * scale,
+                           static_cast<float>(game.Height()) - 1.0f - marker->CanvasPosition().y * scale);
+  EXPECT_LT(glm::length(markerAt - workerAt), 150.0f) << "the marker stands over the worker";
+  EXPECT_LT(markerAt.y, workerAt.y) << "above it, not on it";
+  EXPECT_GE(ChangedAround(marked, unmarked, markerAt, UIWaypoint::kSize * 0.4f * scale), 400)
+      << "the marker is drawn at " << markerAt.x << ", " << markerAt.y << "; see " << full.string();
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "game/ui/UIWaypoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/foundation/CameraManager.h"
+#include "game/foundation/SaveData.h"
+#include "game/foundation/SaveManagerCore.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiBuild.h"
+
+namespace {
+
+constexpr glm::vec4 kDisc{0.98f, 0.76f, 0.18f, 1.0f};
+constexpr glm::vec4 kRing{0.16f, 0.11f, 0.04f, 1.0f};
+constexpr float kIconSide = 58.0f;
+constexpr float kArrowSide = 40.0f;
+// How quickly the arrow turns to a new heading (fraction of the way per second of real time).
+constexpr float kTurnRate = 18.0f;
+// World units above a unit's feet that the marker points at.
+constexpr float kAboveUnit = 3.4f;
+
+engine::Camera* GameCamera() {
+  CameraManager* cameras = CameraManager::THIS;
+  return cameras ? cameras->gameCamera.Get() : nullptr;
+}
+
+// The signed angle in degrees from straight down to `d`, counter-clockwise on the screen.
+float AngleFromDown(const glm::vec2& d) {
+  return glm::degrees(std::atan2(d.x, -d.y));
+}
+
+float WrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  return (a < 0.0f ? a + 360.0f : a) - 180.0f;
+}
+
+}  // namespace
+
+void UIWaypoint::Build(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.Place({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kSize, kSize});
+  UIWaypoint& waypoint = root.AddComponent<UIWaypoint>();
+  // In view, the arrow comes down to the unit's head instead of covering it.
+  waypoint.offset = glm::vec3(0.0f, kAboveUnit, 0.0f);
+
+  // The arrow sits under the disc and turns with its pivot, so it always points at the unit.
+  engine::GameObject& pivot = UiChild(root, "ArrowPivot");
+  pivot.GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::GameObject& arrow = UiChild(pivot, "Arrow");
+  arrow.GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                     {0.0f, -(kArrowReach - kArrowSide * 0.5f)}, {kArrowSide, kArrowSide});
+  engine::Image& arrowImage = arrow.AddComponent<engine::Image>();
+  const engine::UiSystem* system = root.GetScene().GetSystem<engine::UiSystem>();
+  const engine::Sprite* arrowSprite = system ? system->FindIcon("arrow") : nullptr;
+  arrowImage.SetSprite(arrowSprite ? *arrowSprite : engine::Sprite::Disc(16));
+  // The drawn arrow points up: turned over, it points away from the disc, down at the unit.
+  arrow.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+  arrowImage.SetColor(kRing);
+  arrowImage.SetRaycastTarget(false);
+  waypoint.arrowPivot = &pivot;
+
+  engine::GameObject& ring = UiChild(root, "Ring");
+  ring.GetComponent<engine::RectTransform>()->Stretch();
+  engine::Image& ringImage = ring.AddComponent<engine::Image>();
+  ringImage.SetSprite(engine::Sprite::Disc(48));
+  ringImage.SetColor(kRing);
+  ringImage.SetRaycastTarget(false);
+  engine::GameObject& disc = UiChild(root, "Disc");
+  disc.GetComponent<engine::RectTransform>()->Stretch(6.0f);
+  engine::Image& discImage = disc.AddComponent<engine::Image>();
+  discImage.SetSprite(engine::Sprite::Disc(48));
+  discImage.SetColor(kDisc);
+  discImage.SetRaycastTarget(false);
+  engine::GameObject& iconObject = UiChild(root, "Icon");
+  iconObject.GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                          {kIconSide, kIconSide});
+  engine::Image& iconImage = iconObject.AddComponent<engine::Image>();
+  iconImage.SetRaycastTarget(false);
+  waypoint.icon = &iconImage;
+}
+
+void UIWaypoint::PointTo(engine::Transform& target) {
+  target_ = target.Owner().GetHandle();
+  if (UIManager* ui = UIManager::THIS)
+    if (engine::RectTransform* canvas = ui->waypointCanvas.Get()) GetTransform().SetParent(&canvas->GetTransform(), false);
+  // The age's resource: what a full worker or farm holds for the hero.
+  if (engine::Image* image = icon.Get()) {
+    const engine::UiSystem* system = GetScene().GetSystem<engine::UiSystem>();
+    const SaveManagerCore* saves = SaveManagerCore::THIS;
+    const int level = saves && saves->SaveData ? saves->SaveData->level : 1;
+    if (const engine::Sprite* sprite = system ? system->FindIcon("resource" + std::to_string(level)) : nullptr)
+      image->SetSprite(*sprite);
+  }
+  Owner().SetActive(true);
+  SetEnabled(true);
+  Move(true);
+}
+
+void UIWaypoint::Hide() {
+  target_.Reset();
+  Owner().SetActive(false);
+}
+
+glm::vec2 UIWaypoint::CanvasPosition() const {
+  const auto* rect = Owner().GetComponent<engine::RectTransform>();
+  return rect ? rect->AnchoredPosition() : glm::vec2(0.0f);
+}
+
+void UIWaypoint::LateUpdate() {
+  if (target_.IsNull()) return;
+  if (!target_.Get()) {
+    Hide();  // the unit went away without taking its marker back
+    return;
+  }
+  Move(false);
+}
+
+void UIWaypoint::Move(bool immediate) {
+  engine::GameObject* target = target_.Get();
+  const engine::Camera* camera = GameCamera();
+  auto* rect = Owner().GetComponent<engine::RectTransform>();
+  if (!target || !camera || !rect) return;
+  const engine::Canvas* canvas = rect->GetCanvas();
+  const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+  // The target in canvas units; a point behind the camera is seen mirrored through its centre.
+  glm::vec3 screen = camera->WorldToScreenPoint(target->GetTransform().Position() + offset);
+  const glm::vec2 size(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight()));
+  if (screen.z < 0.0f) screen = glm::vec3(size - glm::vec2(screen), -screen.z);
+  const glm::vec2 p = glm::vec2(screen) / scale;
+  const glm::vec2 extent = size / scale;
+  // Clamped into the screen less its margins (an extent too small for them holds the middle).
+  const glm::vec2 low(std::min(kEdgeMargin, extent.x * 0.5f), std::min(kEdgeMargin, extent.y * 0.5f));
+  const glm::vec2 high = extent - low;
+  const glm::vec2 at = glm::clamp(p, low, high);
+  rect->SetAnchoredPosition(at);
+
+  if (!rotate) return;
+  const glm::vec2 d = p - at;
+  const float wanted = glm::length(d) >= 1.0f ? AngleFromDown(d) : 0.0f;
+  const float t = immediate ? 1.0f : std::clamp(GetTime().UnscaledDeltaTime() * kTurnRate, 0.0f, 1.0f);
+  angle_ = WrapDegrees(angle_ + WrapDegrees(wanted - angle_) * t);
+  if (engine::GameObject* pivot = arrowPivot.Get())
+    pivot->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(angle_), glm::vec3(0.0f, 0.0f, 1.0f)));
+}
