@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/ui/BarTemplates.h"
 #include "game/ui/UIWaypoint.h"
 
@@ -22,8 +23,7 @@ void BuildFlightImage(engine::GameObject& root) {
 
 void RegisterUiTemplates(engine::TemplateRegistry& templates, const char* prefix) {
   templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(Pool::Image)), "Icon", BuildFlightImage);
-  templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(Pool::UIWaypointWorker)), "UIWaypointWorker",
-                             UIWaypoint::Build);
+  RegisterPoolTemplate(templates, prefix, Pool::UIWaypointWorker, UIWaypoint::Build);
   for (Pool key : BarPools())
     templates.RegisterTemplate(std::string(prefix) + std::string(PoolName(key)), std::string(PoolName(key)),
                                BarTemplate(key));
