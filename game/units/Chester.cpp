@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "engine/pool/AssetLoader.h"
+#include "engine/pool/Template.h"
+#include "game/world/UnitModel.h"
 #include "game/units/TerritoryWalk.h"
 #include "game/world/World.h"
 
 namespace {
 constexpr float kSteer = 8.0f;
 constexpr float kAnimatorSpeedPerUnit = 0.02f;
+// The template the content's chester model is registered under (as every unit model's).
+constexpr const char* kBodyAsset = "Model/Chester";
 }  // namespace
 
 int Chester::LoadedCapacity() const { return chesterData_ ? chesterData_->current : 0; }
@@ -79,3 +84,35 @@ void Chester::OnTransaction(Unit* otherTransactor, int amount, bool transactiona
 }
 
 void Chester::OnRotate(const glm::quat& angle) { SetUnitModelRotation(angle); }
+
+engine::GameObject* Chester::Body() {
+  if (engine::GameObject* body = body_.Get()) return body;
+  const auto* loader = GetScene().GetSystem<engine::AssetLoader>();
+  const engine::TemplateRegistry::Producer producer = loader ? loader->Registry().ProducerOf(kBodyAsset) : nullptr;
+  const auto made = producer ? std::dynamic_pointer_cast<engine::Template>(producer()) : nullptr;
+  if (!made) return nullptr;
+  body_ = made->Instantiate(GetScene(), &Owner()).GetHandle();
+  return body_.Get();
+}
+
+void Chester::OnSpawnModel(bool naturalSpawn) {
+  OnDespawnModel();
+  if (!IsVisibleByCullSystem()) return;
+  engine::GameObject* body = Body();
+  if (!body) {
+    Character::OnSpawnModel(naturalSpawn);
+    return;
+  }
+  body->SetActive(true);
+  UnitModelObject = body->GetHandle();
+  OnSpawnModelFinished(naturalSpawn);
+}
+
+void Chester::OnDespawnModel() {
+  if (engine::GameObject* body = body_.Get(); body && UnitModelObject.Get() == body) {
+    if (UnitModel* parts = body->GetComponent<UnitModel>()) parts->OnModelDespawn();
+    UnitModelObject.Reset();
+    body->SetActive(false);
+  }
+  Character::OnDespawnModel();
+}

@@ -42,11 +42,19 @@ class Chester : public Character {
   void OnEndInteraction(Unit* unit) override;
   void OnTransaction(Unit* otherTransactor, int amount, bool transactional, bool rv) override;
   void OnRotate(const glm::quat& angle) override;
+  /// Its body is its own (there is one chester at most, and no pool of chester models): shown
+  /// while it is in view, hidden when culled, never handed to a pool.
+  void OnSpawnModel(bool naturalSpawn) override;
+  void OnDespawnModel() override;
 
  protected:
   void Update() override;
 
  private:
+  /// The body, built from its model's template on its first showing.
+  engine::GameObject* Body();
+
+  engine::Handle<engine::GameObject> body_;
   ChesterData* chesterData_ = nullptr;
   bool receiverMode_ = true;
   bool following_ = false;

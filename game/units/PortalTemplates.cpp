@@ -25,6 +25,9 @@ constexpr float kObstacleRadius = 0.8f;
 // The clock over the game screen, above the counters and panels.
 constexpr int kClockSortOrder = 60;
 constexpr float kFaceRadius = 170.0f;
+// The clock stands high on the screen, between the counters and the hero, so that the hero being
+// pulled into the portal at the screen's middle stays in sight under it.
+constexpr float kClockHeight = 0.75f;
 
 // Crossed planks across the ring, nailed by two bars: the portal is shut.
 std::shared_ptr<const engine::Mesh> ObstacleMesh() {
@@ -107,7 +110,7 @@ void BuildTimeClock(engine::GameObject& root) {
 
   engine::GameObject& maskObject = UiChild(root, "Mask");
   auto& maskRect = *maskObject.GetComponent<engine::RectTransform>();
-  maskRect.Place({0.5f, 0.62f}, {0.5f, 0.62f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+  maskRect.Place({0.5f, kClockHeight}, {0.5f, kClockHeight}, {0.5f, 0.5f}, {0.0f, 0.0f},
                  {TimeClock::kMaskSize, TimeClock::kMaskSize});
   UiPanel(maskObject, {0.1f, 0.08f, 0.16f, 0.85f}, 220).SetRaycastTarget(false);
   clock.mask = &maskRect;
@@ -136,7 +139,7 @@ void BuildTimeClock(engine::GameObject& root) {
   clock.longArm = Arm(face, "LongArm", 150.0f, 12.0f, {0.13f, 0.13f, 0.13f, 1.0f});
   clock.shortArm = Arm(face, "ShortArm", 100.0f, 18.0f, {0.85f, 0.55f, 0.1f, 1.0f});
   engine::GameObject& label = UiChild(root, "Time");
-  label.GetComponent<engine::RectTransform>()->Place({0.5f, 0.62f}, {0.5f, 0.62f}, {0.5f, 1.0f},
+  label.GetComponent<engine::RectTransform>()->Place({0.5f, kClockHeight}, {0.5f, kClockHeight}, {0.5f, 1.0f},
                                                      {0.0f, -TimeClock::kMaskSize * 0.5f - 20.0f}, {700.0f, 110.0f});
   engine::Text& time = UiLabel(label, 72.0f, engine::TextAnchor::MiddleCenter);
   time.SetOutline(true, {0.0f, 0.0f, 0.0f, 1.0f}, 4.0f);

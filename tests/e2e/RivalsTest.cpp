@@ -12,6 +12,7 @@
 #include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/SaveManagerCore.h"
 #include "game/ui/EnvironmentCustomizer.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/units/Chester.h"
 #include "game/units/Creature.h"
 #include "game/units/CreatureAnimator.h"
@@ -207,6 +208,17 @@ TEST_F(Rivals, AChestCarrierWaitsForAStillHeroFollowsOneWalkingOffAndHoldsAHundr
   auto* chester = dynamic_cast<Chester*>(World::THIS->SpawnUnit(record));
   ASSERT_NE(chester, nullptr);
   EXPECT_TRUE(chester->ReceiverMode());
+  // In view it wears the content's chester model; culled, the model goes, and it comes back.
+  ASSERT_NE(chester->UnitModelObject.Get(), nullptr) << "the chester has a model";
+  EXPECT_NE(chester->UnitModelObject->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
+  EXPECT_NE(chester->ProgressBar(), nullptr) << "with its bar";
+  engine::GameObject* body = chester->UnitModelObject.Get();
+  chester->OnUnitCulled();
+  EXPECT_EQ(chester->UnitModelObject.Get(), nullptr);
+  EXPECT_FALSE(body->ActiveSelf());
+  chester->OnUnitDeculled();
+  EXPECT_EQ(chester->UnitModelObject.Get(), body) << "the same body, shown again";
+  EXPECT_TRUE(body->ActiveSelf());
   const glm::vec3 from = chester->Position();
   // A hero standing still (or coming toward it) is waited for; one walking off is followed.
   game.Frames(1.0f);
