@@ -115,7 +115,10 @@ void Tool::Deflect(const glm::vec3& focal, bool left) {
   GetScene().Tweens().Kill(&t);
   t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   const glm::vec3 turn = left ? glm::vec3(360.0f, -360.0f, 0.0f) : glm::vec3(-360.0f, 360.0f, 0.0f);
-  GetScene().Tweens().Rotate(t, turn, 0.6f, engine::RotateMode::WorldAxisAdd).SetDelay(0.1f).SetEase(engine::Ease::OutSine);
+  // Spun in the hand's own axes: it comes back seated in the hand however the hero turns during
+  // the spin (a spin about the world's axes ends at the world rotation it began from, which
+  // leaves the tool crooked in a hand that has turned meanwhile).
+  GetScene().Tweens().LocalRotate(t, turn, 0.6f, engine::RotateMode::LocalAxisAdd).SetDelay(0.1f).SetEase(engine::Ease::OutSine);
 }
 
 void Tool::SpawnOtherVisuals() {

@@ -2,10 +2,13 @@
 // the booted game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/foundation/GameDataExtensions.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Layer.h"
 #include "game/foundation/PoolManager.h"
@@ -171,6 +174,110 @@ TEST_F(HeroEvolution, TheNextAgesFirstToolWaitsHiddenInTheHerosTool) {
   EXPECT_EQ(hero->PortalTool()->Layer(), LayerIndex(Layer::InsidePortal));
   EXPECT_EQ(hero->PortalTool()->Name().find(std::string(PoolName(Pool::Tool6))), 0u)
       << "age 1 ends with Tool5; the next age starts with Tool6";
+}
+
+// The tool-unlock screen's answer. "Evolve now" takes the unlocked tool at once, with its
+// ceremony, from any form: a Powerful hero leaves its form, a feverish one keeps its fever and its
+// time. "Not now" changes nothing for a hero that is not full, and lets a full one evolve as it
+// would by filling up.
+TEST_F(HeroEvolution, TheUnlockScreensEvolveNowTakesTheUnlockedToolInEveryFormAndNotNowOnlyRechecksTheLoad) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  enum class Form { Plain, Fever, Powerful };
+  for (const Form form : {Form::Plain, Form::Fever, Form::Powerful}) {
+    SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(form));
+    UnlockNext();
+    const ToolType unlocked = hero->ToolUpLimit();
+    const ToolType held = hero->GetToolType();
+    ASSERT_LT(static_cast<int>(held), static_cast<int>(unlocked));
+    if (form == Form::Fever) hero->FeverMode();
+    if (form == Form::Powerful) {
+      hero->SpecialFormPowerful(ToolType::ToolRV1);
+      ASSERT_TRUE(CeremonyEnds());
+    }
+    hero->PublicData()->current = 2;
+    hero->CorrectToolLevel(false);
+    EXPECT_EQ(hero->GetToolType(), form == Form::Powerful ? ToolType::ToolRV1 : held) << "not now: nothing changes";
+    EXPECT_FALSE(hero->evolving);
+    EXPECT_EQ(hero->CurrentAmount(), 2);
+
+    const int full = form == Form::Powerful ? Evolver::CumulativeCapacityInWorld(unlocked) : hero->CumulativeCapacity();
+    hero->CorrectToolLevel(true);
+    EXPECT_EQ(hero->GetToolType(), unlocked);
+    EXPECT_TRUE(hero->evolving) << "with its ceremony";
+    EXPECT_EQ(hero->CurrentAmount(), full) << "carrying what fills the tool it held";
+    EXPECT_EQ(hero->PublicData()->InFeverForm(), form == Form::Fever);
+    EXPECT_FALSE(hero->PublicData()->InPowerfulForm());
+    if (form == Form::Fever) {
+      EXPECT_EQ(hero->PublicData()->SpecialTime(), 30) << "the fever's time goes on";
+    }
+    ASSERT_TRUE(CeremonyEnds());
+    ASSERT_TRUE(game.FramesUntil(0.5f, [&] { return hero->LastPoolKey() == PoolManagerExtensions::Parse2PoolKey(unlocked); }))
+        << "the new tool's model";
+    if (form == Form::Fever) hero->StopSpecialStuff();
+    hero->PublicData()->current = 0;
+  }
+
+  // Not now, with a full load and a tool to go: the load evolves the hero as filling up would.
+  UnlockNext();
+  const ToolType next = hero->ToolUpLimit();
+  hero->PublicData()->current = hero->CumulativeCapacity();
+  hero->CorrectToolLevel(false);
+  EXPECT_TRUE(hero->evolving);
+  ASSERT_TRUE(CeremonyEnds());
+  EXPECT_EQ(hero->GetToolType(), next);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+// The opening scene's saber comes at once, with its load, and no harvest takes it further.
+TEST_F(HeroEvolution, TheSaberComesAtOnceWithItsLoadAndNothingEvolvesItFurther) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  hero->LightSaberEvolve();
+  EXPECT_EQ(hero->GetToolType(), ToolType::ToolSaber);
+  EXPECT_FALSE(hero->evolving) << "no ceremony";
+  EXPECT_EQ(hero->CurrentAmount(), GameDataExtensions::ToolBaseData(ToolType::ToolSaber).baseCapacity);
+  EXPECT_LE(hero->CurrentAmount(), hero->CumulativeCapacity());
+  ASSERT_TRUE(game.FramesUntil(0.5f, [&] { return hero->LastPoolKey() == Pool::ToolSaber && hero->tool->umt.Get(); }))
+      << "the saber's model";
+  game.Frames(1.0f);
+  EXPECT_EQ(Label(), std::to_string(hero->CurrentAmount()) + "/" + std::to_string(hero->CumulativeCapacity()));
+  FillUp();
+  hero->OnTransaction(nullptr, 5, true, false);
+  game.Frames(1.0f);
+  EXPECT_EQ(hero->GetToolType(), ToolType::ToolSaber) << "the saber is past every tool of the tables";
+  EXPECT_FALSE(hero->evolving);
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+// A shot knocks the tool round in a spin that starts a tenth of a second later and ends where it
+// began in the hand, whichever way the hero turns meanwhile.
+TEST_F(HeroEvolution, ADeflectedToolSpinsAndComesBackToRestInTheHandWhileTheHeroTurns) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_TRUE(game.FramesUntil(0.5f, [&] { return hero->tool->umt.Get() != nullptr; }));
+  const auto turned = [&] {
+    const glm::quat q = hero->tool->umt->GetTransform().LocalRotation();
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(q.w))));
+  };
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    hero->Deflect(left);
+    game.Frames(0.05f);
+    EXPECT_LT(turned(), 1.0f) << "still at rest within the delay";
+    game.Frames(0.25f);
+    EXPECT_GT(turned(), 20.0f) << "mid-spin";
+    // The hero walks off in a new direction while the tool spins.
+    game.stick->Hold({left ? 1.0f : -1.0f, 0.0f});
+    game.Frames(0.6f);
+    game.stick->Release();
+    game.Frames(0.2f);
+    EXPECT_LT(turned(), 1.0f) << "back at rest in the hand";
+  }
+  hero->Deflect(true);
+  game.Frames(0.2f);
+  const engine::GameObject* spinning = hero->tool->umt.Get();
+  hero->EvolveImmediate(ToolType::Tool2);  // the model goes back to its pool mid-spin
+  ASSERT_TRUE(game.FramesUntil(0.5f, [&] { return hero->tool->umt.Get() && hero->tool->umt.Get() != spinning; }));
+  game.Frames(0.8f);  // past the new model's own arrival spin
+  EXPECT_LT(turned(), 1.0f) << "the next model is seated at rest";
 }
 
 // The arrival in a new age: the hero is handed back to the joystick, with the world at full speed,
