@@ -6,7 +6,12 @@ namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // A component's destructor that looks up a sibling finds only what is still there, never a
+  // remembered sibling already gone.
+  destroyed_ = true;
+  ForgetLookups();
+}
 
 GameObject& GameObject::CreateChild(std::string name) { return scene_.CreateObject(std::move(name), this); }
 
@@ -53,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t frame
   c->owner_ = this;
   c->hooks_ = frameHooks;
   components_.push_back(std::move(component));
+  ForgetLookups();
   scene_.Register(*c);
   c->Awake();
   if (c->IsActiveAndEnabled()) c->SetActiveState(true);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -47,11 +48,23 @@ class GameObject : public Object {
     Attach(std::move(component), Component::FrameHooksOf<T>());
     return ref;
   }
+  /// The first live component that is a T, or null. The answer is remembered per type until a
+  /// component of this object is added, destroyed or removed, so a lookup made every frame (a
+  /// canvas group, a rect, a renderer) costs a short scan rather than a type check per component.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& lookup : lookups_)
+      if (lookup.type == type) return static_cast<T*>(lookup.component);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+        found = t;
+        break;
+      }
+    // An object on its way out keeps nothing: its components go one by one.
+    if (!destroyed_) lookups_.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+    return found;
   }
   /// Searches this object, then its children depth first; inactive objects are included.
   template <class T>
@@ -86,6 +99,8 @@ class GameObject : public Object {
   /// Recomputes the cached active-in-hierarchy state from the flags and the parent, and that of
   /// the children when it changed, with the components' phase lists. Calls no hook.
   void UpdateActiveInHierarchy();
+  /// Drops the remembered lookups; called whenever the set of live components changes.
+  void ForgetLookups() const { lookups_.clear(); }
 
   Scene& scene_;
   std::string name_;
@@ -94,6 +109,12 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   Transform transform_;
+  struct Lookup {
+    const std::type_info* type;
+    void* component;  // the T* found (already adjusted to T), or null
+  };
+  // Declared before the components so that it outlives them.
+  mutable std::vector<Lookup> lookups_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

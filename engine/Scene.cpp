@@ -47,6 +47,7 @@ void Scene::Register(Component& component) {
 void Scene::MarkDestroyed(GameObject& object) {
   object.destroyed_ = true;
   for (auto& c : object.components_) c->destroyed_ = true;
+  object.ForgetLookups();  // a destroyed object's lookups find nothing
   object.UpdateActiveInHierarchy();
   for (auto& c : object.components_) c->RefreshState();
   const std::vector<Transform*> children = object.GetTransform().Children();
@@ -68,6 +69,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.owner_->ForgetLookups();
   component.RefreshState();
   component.SetActiveState(false);
   pendingComponents_.push_back(&component);
@@ -85,6 +87,7 @@ void Scene::FlushDestroyed() {
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
       componentsRemoved_ = true;
       auto& list = c->owner_->components_;
+      c->owner_->ForgetLookups();
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
 

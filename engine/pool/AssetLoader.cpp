@@ -26,6 +26,7 @@ LoadHandle AssetLoader::Load(const std::string& key) {
   auto [it, fresh] = loads_.try_emplace(key);
   KeyLoad& load = it->second;
   if (fresh) {
+    ++loading_;
     load.dueFrame = frame_ + static_cast<std::uint64_t>(completionFrames_);
     if (registry_.IsOffThread(key)) {
       TemplateRegistry::Producer producer = registry_.ProducerOf(key);
@@ -67,6 +68,7 @@ void AssetLoader::Release(LoadHandle handle) {
   auto load = loads_.find(key);
   if (load == loads_.end() || --load->second.references > 0) return;
   if (load->second.work.valid()) abandoned_.push_back(std::move(load->second.work));
+  if (load->second.status == LoadStatus::Loading) --loading_;
   loads_.erase(load);
 }
 
@@ -98,6 +100,7 @@ void AssetLoader::Complete(const std::string& key, KeyLoad& load) {
   }
   ++productions_[key];
   load.asset = std::move(asset);
+  --loading_;
   load.status = load.asset ? LoadStatus::Succeeded : LoadStatus::Failed;
   if (!load.asset) Log::Warning("loading asset '", key, "' failed");
 }
@@ -125,7 +128,9 @@ void AssetLoader::Deliver(const std::string& key) {
 
 void AssetLoader::Tick() {
   ++frame_;
-  std::erase_if(abandoned_, [](const auto& work) { return !work.valid() || Ready(work); });
+  if (!abandoned_.empty())
+    std::erase_if(abandoned_, [](const auto& work) { return !work.valid() || Ready(work); });
+  if (loading_ == 0) return;  // nothing is due
   std::vector<std::string> due;
   for (auto& [key, load] : loads_) {
     if (load.status != LoadStatus::Loading || load.dueFrame > frame_) continue;

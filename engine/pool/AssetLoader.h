@@ -89,6 +89,8 @@ class AssetLoader : public SceneSystem {
   std::uint64_t frame_ = 0;
   std::uint64_t nextId_ = 1;
   std::unordered_map<std::string, KeyLoad> loads_;
+  // Loads still waiting for their frame: a frame with none skips the walk over the resident keys.
+  std::size_t loading_ = 0;
   std::unordered_map<std::uint64_t, HandleState> handles_;
   std::unordered_map<std::string, int> productions_;
   // off-thread work whose last reference was released; kept until it finishes, never delivered

@@ -181,7 +181,13 @@ glm::vec2 EnvironmentCustomizer::CameraRayProjection() {
   const engine::Transform& view = camera->GetTransform();
   const engine::Ray ray{view.Position(), glm::normalize(view.Forward())};
   if (THIS && THIS->ground_) {
-    if (const auto hit = engine::ProjectRayOnGround(*THIS->ground_, ray, 0.25f, 100.0f)) return {hit->x, hit->z};
+    // A camera at rest over the same ground: the same point as last time.
+    std::optional<CameraHit>& last = THIS->cameraHit_;
+    if (last && last->origin == ray.origin && last->direction == ray.direction && last->ground == THIS->ground_)
+      return last->point;
+    const auto hit = engine::ProjectRayOnGround(*THIS->ground_, ray, 0.25f, 100.0f);
+    last = CameraHit{ray.origin, ray.direction, THIS->ground_, hit ? glm::vec2(hit->x, hit->z) : glm::vec2(ray.origin.x, ray.origin.z)};
+    return last->point;
   }
   return {ray.origin.x, ray.origin.z};
 }

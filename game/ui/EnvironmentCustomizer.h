@@ -4,6 +4,7 @@
 // surface and inside the island. The ground is drawn dark outside the lit circles of the radial
 // masks; the water around it keeps its colour.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -83,6 +84,15 @@ class EnvironmentCustomizer : public Singleton<EnvironmentCustomizer> {
   LevelVisualData current_{};
   std::shared_ptr<const IslandGround> ground_;
   std::shared_ptr<engine::Mesh> groundMesh_;
+  // The last ray cast from the camera and where it met the ground: the masks ask every frame,
+  // and a camera at rest over the same ground meets it at the same point again.
+  struct CameraHit {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};
+    std::shared_ptr<const IslandGround> ground;
+    glm::vec2 point{0.0f};
+  };
+  std::optional<CameraHit> cameraHit_;
   // Children of the customizer's own object: they live exactly as long as it does.
   engine::GameObject* groundObject_ = nullptr;
   engine::GameObject* waterObject_ = nullptr;

@@ -108,6 +108,38 @@ TEST(Scene, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(j.back(), "b:destroy");
 }
 
+class Marker : public Component {};
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+// Its Tagged part sits after its Component part.
+class TaggedPart : public Component, public Tagged {};
+
+// Lookups are remembered per object, so every change to its components must show in the next one.
+TEST(Scene, ComponentLookupsFollowComponentsAddedDestroyedAndReplaced) {
+  Scene scene;
+  GameObject& o = scene.CreateObject("o");
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+  Marker& first = o.AddComponent<Marker>();
+  EXPECT_EQ(o.GetComponent<Marker>(), &first);
+  TaggedPart& tagged = o.AddComponent<TaggedPart>();
+  for (int twice = 0; twice < 2; ++twice) {
+    ASSERT_EQ(o.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged));
+    EXPECT_EQ(o.GetComponent<Tagged>()->tag, 7);
+  }
+  EXPECT_EQ(o.GetComponent<Component>(), &first) << "the first that matches";
+  scene.Destroy(first);
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr) << "destroyed, though held until the frame ends";
+  EXPECT_EQ(o.GetComponent<Component>(), &tagged);
+  scene.Frame(0.01f);
+  Marker& second = o.AddComponent<Marker>();
+  EXPECT_EQ(o.GetComponent<Marker>(), &second);
+  scene.Destroy(o);
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Tagged>(), nullptr);
+}
+
 // Made while its parent is being destroyed (a value handed over as the scene closes), a child goes
 // with the parent, even when a hook asks for its own destruction meanwhile.
 class LateChildMaker : public Component {

@@ -32,13 +32,13 @@ void BotInvariants::Check(std::uint64_t frame, double now, BotReport& report) {
   for (const Unit* unit : world->Units) {
     if (!unit || !unit->Owner().ActiveInHierarchy()) continue;
     if (!Finite(unit->Position())) broken(*unit, "its position is not a number");
-    if (const auto* character = dynamic_cast<const Character*>(unit); character && character->IsAlive) {
+    if (const Character* character = asCharacter_(unit); character && character->IsAlive) {
       const float hp = character->CurrentHealth();
       if (!(hp >= 0.0f && hp <= character->MaxHealth() + 1e-3f))
         broken(*unit, "hit points " + std::to_string(hp) + " outside 0 to " + std::to_string(character->MaxHealth()));
     }
   }
-  if (const auto* hero = dynamic_cast<const Player*>(world->player.Get()); hero && hero->IsAlive) {
+  if (const Player* hero = asPlayer_(world->player.Get()); hero && hero->IsAlive) {
     if (!Finite(hero->Position())) broken(*hero, "its position is not a number");
     const int amount = hero->CurrentAmount();
     if (amount < 0) broken(*hero, "carries " + std::to_string(amount));
@@ -57,7 +57,7 @@ void BotInvariants::CheckKeys(const World& world, std::uint64_t frame, double no
   for (const Unit* outpost : world.outposts)
     if (const auto* record = outpost ? outpost->DataAs<OutpostData>() : nullptr; record && record->IsComplete()) ++earned;
   int spent = 0;
-  if (const auto* portal = dynamic_cast<const Portal*>(world.OutPortal.Get()); portal && portal->portalData)
+  if (const Portal* portal = asPortal_(world.OutPortal.Get()); portal && portal->portalData)
     spent = portal->portalData->current;
   const int balance = hero->key + spent - earned;
   if (keyWorld_ != world.SavedData().get()) {

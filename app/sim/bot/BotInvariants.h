@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/sim/bot/UnitCast.h"
+
 class BotReport;
+class Character;
+class Player;
+class Portal;
 class World;
 
 class BotInvariants {
@@ -20,6 +25,10 @@ class BotInvariants {
  private:
   void CheckKeys(const World& world, std::uint64_t frame, double now, BotReport& report);
 
+  // Asked of every unit on every frame.
+  UnitCast<Character> asCharacter_;
+  UnitCast<Player> asPlayer_;
+  UnitCast<Portal> asPortal_;
   /// The world the key count was last taken in, and what it held then.
   const void* keyWorld_ = nullptr;
   int keyOffset_ = 0;

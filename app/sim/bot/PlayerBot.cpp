@@ -136,7 +136,7 @@ void PlayerBot::FollowAges(World& world, Player& hero) {
       return;
     }
   }
-  const auto* portal = dynamic_cast<const Portal*>(world.OutPortal.Get());
+  const Portal* portal = asPortal_(world.OutPortal.Get());
   if (portal && portal->Travelling()) sawTravel_ = true;
   // The last age has no next one: its portal's clock running out is the end of the game.
   if (!untilLevel && level_ == LevelManager::kLastPlayableLevel && sawTravel_ && portal && !portal->Travelling() &&
@@ -165,7 +165,7 @@ void PlayerBot::CountEvents(World& world, Player& hero) {
     if (!unit) continue;
     if (unit->GetUnitType() == UnitType::Minion) ++workers;
     if (unit->GetUnitType() == UnitType::Farm) {
-      if (const auto* farm = dynamic_cast<const Building*>(unit); farm && farm->IsComplete()) ++farms;
+      if (const Building* farm = asBuilding_(unit); farm && farm->IsComplete()) ++farms;
     }
   }
   age.workers = std::max(age.workers, workers);
@@ -236,7 +236,7 @@ Unit* PlayerBot::HarvestTarget(World& world, const Player& hero) const {
 bool PlayerBot::InTheLight(const World& world, glm::vec2 point) const {
   const auto lit = [&](const std::vector<Unit*>& zoners) {
     for (const Unit* unit : zoners)
-      if (const auto* zoner = dynamic_cast<const Zoner*>(unit))
+      if (const Zoner* zoner = asZoner_(unit))
         if (glm::length(zoner->PositionXZ() - point) < zoner->CurrentRadius() - 0.5f) return true;
     return false;
   };

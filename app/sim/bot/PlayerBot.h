@@ -14,14 +14,18 @@
 
 #include <glm/glm.hpp>
 
+#include "app/sim/bot/UnitCast.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
 class BotReport;
 class BotStick;
+class Building;
 class Player;
+class Portal;
 class Unit;
 class World;
+class Zoner;
 
 class PlayerBot : public engine::Component {
  public:
@@ -69,6 +73,10 @@ class PlayerBot : public engine::Component {
   std::string WorldSummary() const;
   double Now() const;
 
+  // Asked of every lit zone along every way looked at, and of every unit each frame.
+  UnitCast<Zoner> asZoner_;
+  UnitCast<Building> asBuilding_;
+  UnitCast<Portal> asPortal_;
   engine::Handle<BotStick> stick_;
   Phase phase_ = Phase::Loading;
   engine::Handle<Unit> target_;

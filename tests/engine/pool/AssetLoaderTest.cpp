@@ -91,6 +91,25 @@ TEST_F(LoaderFixture, LastReleaseForgetsTheAssetSoTheNextLoadProducesAgain) {
   EXPECT_EQ(loader.ProductionCount("sprite"), 2);
 }
 
+// Frames with nothing due skip the loads; releasing loads, finished or not, never makes a load
+// still waiting look finished.
+TEST_F(LoaderFixture, ALoadStartedAmongReleasedOnesStillCompletesAtItsFrame) {
+  registry.RegisterAsset("other", [] { return std::make_shared<SpriteAsset>("other", "tool_2"); });
+  LoadHandle done = loader.Load("sprite");
+  Ticks(3);
+  LoadHandle dropped = loader.Load("broken");
+  LoadHandle waiting = loader.Load("sprite");  // shares the finished load
+  LoadHandle late = loader.Load("other");
+  loader.Release(done);
+  loader.Release(waiting);
+  loader.Release(dropped);
+  Ticks(2);
+  EXPECT_EQ(loader.Status(late), LoadStatus::Loading);
+  Ticks(1);
+  EXPECT_EQ(loader.Status(late), LoadStatus::Succeeded);
+  EXPECT_EQ(loader.ProductionCount("broken"), 0) << "released before its frame, never produced";
+}
+
 TEST_F(LoaderFixture, CompletionMayReleaseItsOwnLoadAndCancelALaterOne) {
   LoadHandle a = loader.Load("sprite");
   bool secondCalled = false;

@@ -66,6 +66,14 @@ TEST_F(GroundShadows, TheCameraRayMeetsTheGroundWhereTheCameraLooksOrFallsBackTo
   // Looking at the sky: the camera's own spot.
   camera.GetTransform().SetEulerAngles({-30.0f, 0.0f, 0.0f});
   EXPECT_EQ(EnvironmentCustomizer::CameraRayProjection(), glm::vec2(0.0f, -10.0f));
+  // Asked every frame, the answer follows a camera that moved and ground that changed under it.
+  camera.GetTransform().SetEulerAngles({45.0f, 0.0f, 0.0f});
+  camera.GetTransform().SetPosition({3.0f, 9.0f, -10.0f});
+  const glm::vec2 moved = EnvironmentCustomizer::CameraRayProjection();
+  EXPECT_NEAR(moved.x, 3.0f, 1e-3f);
+  EXPECT_NEAR(moved.y, hit.y, 1e-3f);
+  environment.SetHeightMap(HeightMap(1, 1, {0.0f}));  // lower ground: the view meets it farther off
+  EXPECT_GT(EnvironmentCustomizer::CameraRayProjection().y, moved.y + 0.5f);
 }
 
 }  // namespace
