@@ -118,6 +118,14 @@ glm::vec3 UIEmitter::GetLocal(const TargetSettings& targetSettings) const {
   return glm::vec3(rect->CanvasToLocal(canvasPoint) - rect->Size() * rect->Pivot(), 0.0f);
 }
 
+glm::vec2 UIEmitter::TravelEnd(const TargetSettings& end) const {
+  const std::uint64_t frame = GetScene().GetTime().FrameCount();
+  if (seenEnd_ && seenEnd_->frame == frame && seenEnd_->target == end._targettable && seenEnd_->cam == end.cam)
+    return seenEnd_->point;
+  seenEnd_ = SeenEnd{frame, end._targettable, end.cam, glm::vec2(GetLocal(end))};
+  return seenEnd_->point;
+}
+
 engine::Image* UIEmitter::SpawnImage(const engine::Sprite* spriteOverride) {
   engine::Image* image = SpawnFunction ? SpawnFunction() : nullptr;
   if (!image) return nullptr;
@@ -255,7 +263,7 @@ void UIEmitter::StartMotion(const std::shared_ptr<Flight>& flight, const MotionD
                                       }
                                       // Not clamped: an easing with overshoot passes the target.
                                       const float s = engine::Evaluate(ease, progress, overshoot);
-                                      const glm::vec2 end(emitter->GetLocal(f->end));
+                                      const glm::vec2 end = emitter->TravelEnd(f->end);
                                       Place(*image, f->travelStart + (end - f->travelStart) * s, size.Evaluate(s));
                                     })
                       .SetEase(engine::Ease::Linear));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -99,11 +100,22 @@ class UIEmitter : public engine::Component {
   /// Runs and clears the idle callbacks once nothing is in flight.
   void FireIdleIfDone();
   engine::Camera* GameCamera() const;
+  /// GetLocal of a flight's end, measured once a frame for all the images flying to it.
+  glm::vec2 TravelEnd(const TargetSettings& end) const;
 
   float _timeOffset = 0.0f;
   int _aliveCount = 0;
   std::vector<std::function<void()>> _onAllArrive;
   std::vector<std::shared_ptr<Flight>> flights_;
+  // The images of an emission all fly to one end: where it stood this frame. The end is held, so
+  // no other end made later can take its place in memory.
+  struct SeenEnd {
+    std::uint64_t frame = 0;
+    std::shared_ptr<const Targettable> target;
+    TargetSettings::Cam cam = TargetSettings::Cam::Game;
+    glm::vec2 point{0.0f};
+  };
+  mutable std::optional<SeenEnd> seenEnd_;
   engine::SignalId beforeSave_;
 };
 

@@ -55,7 +55,10 @@ int BotRun::Finish(double simulatedSeconds, double wallSeconds, std::uint64_t se
       out << "bot: the report could not be written: " << error << "\n";
   }
   out << "bot: " << (completed ? "completed" : "did not complete") << " at level " << level << " after "
-      << static_cast<long long>(simulatedSeconds) << " s simulated (" << wallSeconds << " s wall); ";
+      << static_cast<long long>(simulatedSeconds) << " s simulated (" << wallSeconds << " s wall";
+  // The game's throughput: how many times faster than real time the machine played it.
+  if (wallSeconds > 0.0) out << ", " << static_cast<long long>(simulatedSeconds / wallSeconds) << "x real time";
+  out << "); ";
   for (const BotReport::Age& age : report_.Ages())
     out << "level " << age.level << " " << static_cast<int>(age.seconds / 60.0) << " min " << age.deaths << " deaths "
         << age.evolutions << " evolutions; ";

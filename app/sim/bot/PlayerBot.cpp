@@ -91,7 +91,7 @@ void PlayerBot::Update() {
   }
   FollowAges(*world, *hero);
   if (Done()) return;
-  CountEvents(*world, *hero);
+  CountEvents(*hero);
   if (report && level_ > 0 && now - report->Current().startedAt > kAgeLimit) {
     Fail("age " + std::to_string(level_) + " is not finished after " + std::to_string(static_cast<int>(kAgeLimit / 60)) +
          " minutes, in phase " + PhaseName(phase_) + " waiting for " + waitingFor_ + " (" + WorldSummary() + ")");
@@ -99,6 +99,7 @@ void PlayerBot::Update() {
   }
   if (now >= nextChoice_ || !target_.Get()) {
     nextChoice_ = now + kChoiceInterval;
+    CountBase(*world);
     Enter(Choose(*world, *hero), now);
   }
   Steer(*hero, {phase_, target_.Get(), waitingFor_});
@@ -148,7 +149,7 @@ void PlayerBot::FollowAges(World& world, Player& hero) {
 }
 
 // What a player would notice: a death, a new tool, a key on the counter, a load handed over.
-void PlayerBot::CountEvents(World& world, Player& hero) {
+void PlayerBot::CountEvents(Player& hero) {
   if (!report) return;
   BotReport::Age& age = report->Current();
   if (wasAlive_ && !hero.IsAlive) ++age.deaths;
@@ -159,6 +160,13 @@ void PlayerBot::CountEvents(World& world, Player& hero) {
   const int keys = hero.PublicData() ? hero.PublicData()->key : 0;
   if (keys > lastKeys_) age.keys += keys - lastKeys_;
   lastKeys_ = keys;
+}
+
+// Workers and finished farms only come and stay within an age, so a look when the bot chooses
+// what to do next (a few times a second) finds as many as a look every frame would.
+void PlayerBot::CountBase(const World& world) {
+  if (!report) return;
+  BotReport::Age& age = report->Current();
   int workers = 0;
   int farms = 0;
   for (const Unit* unit : world.Units) {

@@ -60,7 +60,8 @@ class PlayerBot : public engine::Component {
 
   Player* TakeHero(World& world);
   void FollowAges(World& world, Player& hero);
-  void CountEvents(World& world, Player& hero);
+  void CountEvents(Player& hero);
+  void CountBase(const World& world);
   Choice Choose(World& world, Player& hero) const;
   Unit* DepositTarget(World& world, const Player& hero) const;
   Unit* HarvestTarget(World& world, const Player& hero) const;

@@ -114,6 +114,22 @@ TEST_F(UIEmitterTest, AMovingTargetIsReachedWhereItIsNow) {
   EXPECT_NEAR(supply.returnedAt[0].x, 400.0f, 0.01f);
 }
 
+// An end is measured once a frame for all the images flying to it, never lent to another end.
+TEST_F(UIEmitterTest, ImagesFlyingToTwoEndsInTheSameFramesEachReachTheirOwn) {
+  const glm::vec3 ends[] = {{300.0f, 500.0f, 0.0f}, {-200.0f, 100.0f, 0.0f}};
+  for (const glm::vec3& end : ends)
+    emitter->Emit(2, {EmitterValueType::TotalValue, 2}, TargetSettings::At(UIEmitter::Cam::UI, glm::vec3(0.0f)),
+                  TargetSettings::At(UIEmitter::Cam::UI, end), FixedMotion(), Record());
+  Frames(40);
+  ASSERT_EQ(supply.returnedAt.size(), 4u);
+  for (const glm::vec3& end : ends) {
+    int landed = 0;
+    for (const glm::vec2& at : supply.returnedAt)
+      if (glm::length(at - glm::vec2(end)) < 0.01f) ++landed;
+    EXPECT_EQ(landed, 2) << "at " << end.x << ", " << end.y;
+  }
+}
+
 // A dry pool must not swallow value: what the missing images would carry rides on the last image
 // that spawned, or arrives at once when none did; an emission of no images completes at once.
 TEST_F(UIEmitterTest, ADryPoolOrNoImagesStillCreditTheWholeTotal) {
