@@ -188,11 +188,13 @@ PlayerBot::Choice PlayerBot::Choose(World& world, Player& hero) const {
   // The opening scene is a chase to its portal; later ages open theirs with keys and the last tool.
   if (LevelManager::CinematicLevel) return {Phase::Portal, portal, "the opening scene's portal"};
   if (portal && lastTool && (portal->IsComplete() || keys >= portal->RequiredKeyAmount())) {
-    // The age's tools and keys are in hand: what is left to build in the room is built, each load
-    // handed over whole, and then the portal. (A load half handed over used to send the bot back
-    // to harvest, so whether it went on building or left for the portal hung on where its load
-    // happened to run out, and an age's length on that.)
-    if (Building* building = world.GetFillableBarrackOrFarm()) {
+    // The age's tools and keys are in hand: what is left to build in the age's room is built, each
+    // load handed over whole, and then the portal. (A load half handed over used to send the bot
+    // back to harvest, so whether it went on building or left for the portal hung on where its
+    // load happened to run out, and an age's length on that.) Earlier ages' rooms are left as
+    // they are: a player builds where the age is played.
+    auto* room = dynamic_cast<Room*>(world.LastRoom());
+    if (Building* building = room && room->IsDiscovered() ? room->GetFillableBarrackOrFarm() : nullptr) {
       const bool handingOver = phase_ == Phase::Deposit && target_.Get() == building;
       if (hero.IsCapacityFull() || (handingOver && hero.CurrentAmount() > 0))
         return {Phase::Deposit, building, "the load to go in"};
