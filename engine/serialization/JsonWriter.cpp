@@ -1,126 +1,212 @@
 #include "engine/serialization/JsonWriter.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
 namespace engine::serialization {
 
-void JsonWriter::BeforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
+void JsonWriter::Grow(std::size_t bytes) {
+  out_.resize(std::max(out_.size() * 2, used_ + bytes + 256));
+  out_.resize(out_.capacity());
+}
+
+void JsonWriter::Reserve(std::size_t bytes) {
+  if (out_.size() < bytes) out_.resize(bytes);
+  out_.resize(out_.capacity());
+}
+
+std::string JsonWriter::TakeText() {
+  out_.resize(used_);
+  used_ = 0;
+  return std::move(out_);
+}
+
+void JsonWriter::StartTape(std::size_t expectedCalls) {
+  taping_ = true;
+  tape_ = {};
+  tape_.entries_.reserve(expectedCalls);
+}
+
+JsonTape JsonWriter::TakeTape() {
+  taping_ = false;
+  return std::move(tape_);
+}
+
+std::string JsonWriter::Play(const JsonTape& tape) {
+  using Op = JsonTape::Op;
+  JsonWriter out;
+  // About what such a text comes to; it grows if not.
+  out.Reserve(tape.entries_.size() * 8 + tape.texts_.size() + 64);
+  for (const JsonTape::Entry& e : tape.entries_) {
+    const auto view = [&] { return std::string_view(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(e.bits)), e.size); };
+    const auto copied = [&] { return std::string_view(tape.texts_).substr(e.bits, e.size); };
+    switch (e.op) {
+      case Op::BeginObject: out.BeginObject(); break;
+      case Op::EndObject: out.EndObject(); break;
+      case Op::BeginArray: out.BeginArray(); break;
+      case Op::EndArray: out.EndArray(); break;
+      case Op::Key: out.Key(copied()); break;
+      case Op::QuotedKey: out.QuotedKey(view()); break;
+      case Op::PaddedKey: out.PaddedKey(view()); break;
+      case Op::Raw: out.Raw(view()); break;
+      case Op::Null: out.Null(); break;
+      case Op::Bool: out.Bool(e.bits != 0); break;
+      case Op::Int: out.Int(std::bit_cast<std::int64_t>(e.bits)); break;
+      case Op::UInt: out.UInt(e.bits); break;
+      case Op::Float: out.Float(std::bit_cast<float>(static_cast<std::uint32_t>(e.bits))); break;
+      case Op::Double: out.Double(std::bit_cast<double>(e.bits)); break;
+      case Op::String: out.String(copied()); break;
+    }
   }
-  if (!hasValue_.empty()) {
-    if (hasValue_.back()) out_ += ',';
-    hasValue_.back() = true;
-  }
+  return out.TakeText();
 }
 
 void JsonWriter::BeginObject() {
+  if (taping_) return Keep(JsonTape::Op::BeginObject);
   BeforeValue();
-  out_ += '{';
-  hasValue_.push_back(false);
+  Put('{');
+  hasValue_.push_back(0);
 }
 
 void JsonWriter::EndObject() {
-  out_ += '}';
+  if (taping_) return Keep(JsonTape::Op::EndObject);
+  Put('}');
   hasValue_.pop_back();
 }
 
 void JsonWriter::BeginArray() {
+  if (taping_) return Keep(JsonTape::Op::BeginArray);
   BeforeValue();
-  out_ += '[';
-  hasValue_.push_back(false);
+  Put('[');
+  hasValue_.push_back(0);
 }
 
 void JsonWriter::EndArray() {
-  out_ += ']';
+  if (taping_) return Keep(JsonTape::Op::EndArray);
+  Put(']');
   hasValue_.pop_back();
 }
 
 void JsonWriter::Key(std::string_view key) {
+  if (taping_) return KeepCopy(JsonTape::Op::Key, key);
   BeforeValue();
-  AppendString(out_, key);
-  out_ += ':';
+  PutString(key);
+  Put(':');
   afterKey_ = true;
 }
 
-void JsonWriter::Null() {
+std::string JsonWriter::KeyText(std::string_view key) {
+  std::string text;
+  AppendString(text, key);
+  text += ':';
+  text.append(kKeyPadding, '\0');
+  return text;
+}
+
+void JsonWriter::Raw(std::string_view json) {
+  if (taping_) return Keep(JsonTape::Op::Raw, json);
   BeforeValue();
-  out_ += "null";
+  Put(json);
+}
+
+void JsonWriter::Null() {
+  if (taping_) return Keep(JsonTape::Op::Null);
+  BeforeValue();
+  Put("null");
 }
 
 void JsonWriter::Bool(bool value) {
+  if (taping_) return Keep(JsonTape::Op::Bool, value ? 1 : 0);
   BeforeValue();
-  out_ += value ? "true" : "false";
+  Put(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonWriter::Int(std::int64_t value) {
+  if (taping_) return Keep(JsonTape::Op::Int, std::bit_cast<std::uint64_t>(value));
   BeforeValue();
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out_.append(buffer, result.ptr);
+  char* at = Room(24);
+  Commit(std::to_chars(at, at + 24, value).ptr);
 }
 
 void JsonWriter::UInt(std::uint64_t value) {
+  if (taping_) return Keep(JsonTape::Op::UInt, value);
   BeforeValue();
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out_.append(buffer, result.ptr);
+  char* at = Room(24);
+  Commit(std::to_chars(at, at + 24, value).ptr);
 }
 
 void JsonWriter::Float(float value) {
+  if (taping_) return Keep(JsonTape::Op::Float, std::bit_cast<std::uint32_t>(value));
   BeforeValue();
-  AppendFloat(out_, value);
+  Commit(FloatChars(Room(kNumberChars), value));
 }
 
 void JsonWriter::Double(double value) {
+  if (taping_) return Keep(JsonTape::Op::Double, std::bit_cast<std::uint64_t>(value));
   BeforeValue();
-  AppendDouble(out_, value);
+  Commit(DoubleChars(Room(kNumberChars), value));
 }
 
 void JsonWriter::String(std::string_view value) {
+  if (taping_) return KeepCopy(JsonTape::Op::String, value);
   BeforeValue();
-  AppendString(out_, value);
+  PutString(value);
+}
+
+void JsonWriter::PutString(std::string_view value) {
+  // Printable ASCII with nothing to escape (every key, most texts) goes in as it is.
+  for (const char ch : value) {
+    const auto p = static_cast<unsigned char>(ch);
+    if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') {
+      std::string text;
+      AppendString(text, value);
+      Put(text);
+      return;
+    }
+  }
+  char* at = Room(value.size() + 2);
+  *at++ = '"';
+  std::memcpy(at, value.data(), value.size());
+  at += value.size();
+  *at++ = '"';
+  Commit(at);
 }
 
 namespace {
-// "-0" would read back as the integer 0 and lose its sign.
-bool AppendSignedZero(std::string& out, double value) {
-  if (value != 0.0 || !std::signbit(value)) return false;
-  out += "-0.0";
-  return true;
-}
+// "-0" would read back as the integer 0 and lose its sign: it is written "-0.0".
+bool SignedZero(double value) { return value == 0.0 && std::signbit(value); }
 }  // namespace
 
-void JsonWriter::AppendFloat(std::string& out, float value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  if (AppendSignedZero(out, value)) return;
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+char* JsonWriter::FloatChars(char* at, float value) {
+  if (!std::isfinite(value)) return std::copy_n("null", 4, at);
+  if (SignedZero(value)) return std::copy_n("-0.0", 4, at);
+  char* const end = at + kNumberChars;
+  auto result = std::to_chars(at, end, value);
   // Readers parse the text as a double and narrow it; in rare halfway cases that double rounding
   // could land on the neighbouring float, so such a value is written with the digits of its
   // exact double instead, which narrows back without any rounding.
   double parsed = 0;
-  std::from_chars(buffer, result.ptr, parsed);
-  if (static_cast<float>(parsed) != value) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
-  }
-  out.append(buffer, result.ptr);
+  std::from_chars(at, result.ptr, parsed);
+  if (static_cast<float>(parsed) != value) result = std::to_chars(at, end, static_cast<double>(value));
+  return result.ptr;
+}
+
+char* JsonWriter::DoubleChars(char* at, double value) {
+  if (!std::isfinite(value)) return std::copy_n("null", 4, at);
+  if (SignedZero(value)) return std::copy_n("-0.0", 4, at);
+  return std::to_chars(at, at + kNumberChars, value).ptr;
+}
+
+void JsonWriter::AppendFloat(std::string& out, float value) {
+  char buffer[kNumberChars];
+  out.append(buffer, FloatChars(buffer, value));
 }
 
 void JsonWriter::AppendDouble(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  if (AppendSignedZero(out, value)) return;
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  char buffer[kNumberChars];
+  out.append(buffer, DoubleChars(buffer, value));
 }
 
 namespace {

@@ -8,6 +8,9 @@ namespace {
 constexpr const char* kTableKey = "$refs";
 constexpr const char* kIdKey = "$id";
 constexpr const char* kTypeKey = "$type";
+constexpr std::string_view kTableKeyText = "\"$refs\":";
+constexpr std::string_view kIdKeyText = "\"$id\":";
+constexpr std::string_view kTypeKeyText = "\"$type\":";
 // Saved records nest a handful of levels (save, house, room, barrack, worker); anything far
 // deeper is not a save file, and refusing it keeps the reader's stack bounded.
 constexpr int kMaxDepth = 64;
@@ -15,7 +18,7 @@ constexpr int kMaxDepth = 64;
 void WriteMembers(WriteContext& context, const TypeInfo& type, const void* object) {
   if (type.base != nullptr) WriteMembers(context, *type.base, type.toBase(object));
   for (const FieldInfo& field : type.fields) {
-    context.Out().Key(field.key);
+    context.Out().PaddedKey(field.keyText);
     field.write(context, object);
   }
 }
@@ -48,6 +51,14 @@ void WriteFields(WriteContext& context, const TypeInfo& type, const void* object
   context.Out().EndObject();
 }
 
+const TypeInfo* WriteContext::DynamicType(const std::type_info& type) {
+  for (const auto& [known, info] : types_)
+    if (known == &type) return info;
+  const TypeInfo* info = FindType(type);
+  if (info != nullptr) types_.emplace_back(&type, info);
+  return info;
+}
+
 std::int64_t WriteContext::IdOf(const void* object, const TypeInfo& type) {
   auto [it, added] = ids_.emplace(object, static_cast<std::int64_t>(ids_.size()) + 1);
   if (added) queue_.push_back(Pending{object, &type, it->second});
@@ -60,33 +71,47 @@ void WriteContext::Fail(std::string message) {
 
 void WriteContext::WriteTable() {
   if (queue_.empty()) return;
-  out_.Key(kTableKey);
+  out_.QuotedKey(kTableKeyText);
   out_.BeginArray();
   // Entries queue the records they refer to; the loop runs until no new one appears.
   for (std::size_t i = 0; i < queue_.size(); ++i) {
     const Pending entry = queue_[i];
     out_.BeginObject();
-    out_.Key(kIdKey);
+    out_.QuotedKey(kIdKeyText);
     out_.Int(entry.id);
-    out_.Key(kTypeKey);
-    out_.String(entry.type->name);
+    out_.QuotedKey(kTypeKeyText);
+    out_.Raw(entry.type->nameText);
     WriteMembers(*this, *entry.type, entry.object);
     out_.EndObject();
   }
   out_.EndArray();
 }
 
-std::string WriteRoot(const TypeInfo& type, const void* value, std::string* error) {
-  WriteContext context;
+namespace {
+// Writes the root record and its table; false (with the error) when something cannot be saved.
+bool WriteWhole(WriteContext& context, const TypeInfo& type, const void* value, std::string* error) {
   context.Out().BeginObject();
   WriteMembers(context, type, value);
   context.WriteTable();
   context.Out().EndObject();
-  if (context.Failed()) {
-    if (error) *error = context.Error();
-    return {};
-  }
+  if (!context.Failed()) return true;
+  if (error) *error = context.Error();
+  return false;
+}
+}  // namespace
+
+std::string WriteRoot(const TypeInfo& type, const void* value, std::string* error) {
+  WriteContext context;
+  if (!WriteWhole(context, type, value, error)) return {};
   return context.Out().TakeText();
+}
+
+std::optional<JsonTape> SnapshotRoot(const TypeInfo& type, const void* value, std::string* error,
+                                     std::size_t expectedCalls) {
+  WriteContext context;
+  context.Out().StartTape(expectedCalls + expectedCalls / 8);
+  if (!WriteWhole(context, type, value, error)) return std::nullopt;
+  return context.Out().TakeTape();
 }
 
 ReadResult ReadRoot(std::string_view text, const TypeInfo& type, void* object) {

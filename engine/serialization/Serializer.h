@@ -25,6 +25,7 @@
 // newer build) is no damage: the nearest list entry holding it is dropped, or, outside any list,
 // the field keeps its default; each such drop is one of the result's notes.
 // No exception leaves the reader and no input can crash it (a fuzz target holds it to that).
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -57,6 +58,9 @@ struct EnumCheck {
 class WriteContext {
  public:
   JsonWriter& Out() { return out_; }
+  /// The registered class of the object whose dynamic type is `type`, or null; remembered for the
+  /// rest of the write, as a file holds many records of few classes.
+  const TypeInfo* DynamicType(const std::type_info& type);
   /// The id of `object` (a pointer to its most-derived class `type`), queued for the table the
   /// first time it is seen.
   std::int64_t IdOf(const void* object, const TypeInfo& type);
@@ -77,6 +81,7 @@ class WriteContext {
   JsonWriter out_;
   std::unordered_map<const void*, std::int64_t> ids_;
   std::vector<Pending> queue_;
+  std::vector<std::pair<const std::type_info*, const TypeInfo*>> types_;
   std::string error_;
 };
 
@@ -194,15 +199,26 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// Registration happens before any write, so a class found once stays found.
+template <class T>
+const TypeInfo* CachedType() {
+  static std::atomic<const TypeInfo*> cached{nullptr};
+  const TypeInfo* type = cached.load(std::memory_order_acquire);
+  if (type == nullptr) {
+    type = FindType(typeid(T));
+    if (type != nullptr) cached.store(type, std::memory_order_release);
+  }
+  return type;
+}
 template <class T>
 const TypeInfo* TypeOf(WriteContext& context) {
-  const TypeInfo* type = FindType(typeid(T));
+  const TypeInfo* type = CachedType<T>();
   if (type == nullptr) context.Fail(std::string("class not registered for saving: ") + typeid(T).name());
   return type;
 }
 template <class T>
 const TypeInfo* TypeOf(ReadContext& context) {
-  const TypeInfo* type = FindType(typeid(T));
+  const TypeInfo* type = CachedType<T>();
   if (type == nullptr) context.Fail(std::string("class not registered for saving: ") + typeid(T).name());
   return type;
 }
@@ -317,10 +333,11 @@ template <int N>
 struct VecCodec {
   using V = glm::vec<N, float, glm::defaultp>;
   static constexpr const char* kKeys[] = {"x", "y", "z"};
+  static constexpr std::string_view kKeyTexts[] = {"\"x\":", "\"y\":", "\"z\":"};
   static void Write(WriteContext& c, const V& v) {
     c.Out().BeginObject();
     for (int i = 0; i < N; ++i) {
-      c.Out().Key(kKeys[i]);
+      c.Out().QuotedKey(kKeyTexts[i]);
       c.Out().Float(v[i]);
     }
     c.Out().EndObject();
@@ -442,7 +459,7 @@ struct RefCodec<std::shared_ptr<T>> {
       c.Out().Null();
       return;
     }
-    const TypeInfo* concrete = FindType(typeid(*v));
+    const TypeInfo* concrete = c.DynamicType(typeid(*v));
     if (concrete == nullptr) {
       c.Fail(std::string("class not registered for saving: ") + typeid(*v).name());
       return;
@@ -545,6 +562,11 @@ struct ReadResult {
 /// The compact JSON text of `value` (a registered record). "" when something in it cannot be
 /// saved (a record of an unregistered class); the reason goes to *error.
 std::string WriteRoot(const TypeInfo& type, const void* value, std::string* error);
+/// What WriteRoot would write, kept on a tape to be made into text later (JsonWriter::Play), or
+/// none when something in it cannot be saved. `expectedCalls` (the tape's size last time, say)
+/// saves regrowing a large tape.
+std::optional<JsonTape> SnapshotRoot(const TypeInfo& type, const void* value, std::string* error,
+                                     std::size_t expectedCalls = 0);
 
 /// Parses `text` into `object` (of class `type`).
 ReadResult ReadRoot(std::string_view text, const TypeInfo& type, void* object);
@@ -557,6 +579,18 @@ std::string Write(const T& value, std::string* error = nullptr) {
     return {};
   }
   return WriteRoot(*type, &value, error);
+}
+
+/// A snapshot of `value` whose text (JsonWriter::Play) is what Write gives, byte for byte,
+/// whatever happens to `value` meanwhile: taking it costs a fraction of making the text.
+template <class T>
+std::optional<JsonTape> Snapshot(const T& value, std::string* error = nullptr, std::size_t expectedCalls = 0) {
+  const TypeInfo* type = FindType(typeid(T));
+  if (type == nullptr) {
+    if (error) *error = std::string("class not registered for saving: ") + typeid(T).name();
+    return std::nullopt;
+  }
+  return SnapshotRoot(*type, &value, error, expectedCalls);
 }
 
 /// Reads `text` into a fresh T and, only when the whole text fits, moves it into `out`.
@@ -596,7 +630,7 @@ template <class T, class Base>
 void Record<T, Base>::Add(std::string_view key, std::function<void(WriteContext&, const void*)> write,
                           std::function<bool(ReadContext&, const nlohmann::json&, void*)> read) {
   if (info_->FindField(key) != nullptr) ReportDuplicateKey(info_->name, key);
-  info_->fields.push_back(FieldInfo{std::string(key), std::move(write), std::move(read)});
+  info_->fields.push_back(FieldInfo{std::string(key), JsonWriter::KeyText(key), std::move(write), std::move(read)});
 }
 
 }  // namespace engine::serialization

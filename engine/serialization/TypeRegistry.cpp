@@ -1,5 +1,7 @@
 #include "engine/serialization/TypeRegistry.h"
 
+#include "engine/serialization/JsonWriter.h"
+
 #include "engine/Log.h"
 
 namespace engine::serialization {
@@ -46,6 +48,7 @@ TypeInfo& TypeRegistry::Add(std::string_view name, std::type_index type, bool* a
   }
   auto info = std::make_unique<TypeInfo>();
   info->name = std::string(name);
+  JsonWriter::AppendString(info->nameText, name);
   info->type = type;
   TypeInfo& ref = *info;
   byType_.emplace(type, std::move(info));

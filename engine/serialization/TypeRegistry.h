@@ -19,6 +19,8 @@ class ReadContext;
 /// One saved field of a record class, with accessors over a pointer to that class.
 struct FieldInfo {
   std::string key;
+  /// `"key":` as the file holds it (JsonWriter::KeyText).
+  std::string keyText;
   /// Writes the field's value (the key is already written).
   std::function<void(WriteContext&, const void* object)> write;
   /// Reads the value into the field; false after reporting an error to the context.
@@ -28,6 +30,8 @@ struct FieldInfo {
 /// What the serializer knows of one record class.
 struct TypeInfo {
   std::string name;
+  /// The name as a JSON string, as the reference table holds it.
+  std::string nameText;
   std::type_index type{typeid(void)};
   /// The registered base class, or none for a root record.
   const TypeInfo* base = nullptr;

@@ -231,16 +231,20 @@ void SaveManagerBase::SaveRecord(const T* record, const fs::path& path, std::str
   if (record == nullptr) return now({});
   if (clock_ == nullptr) return now("the save manager was never bound to a data folder");
   std::string error;
-  std::string text = engine::serialization::Write(*record, &error);
-  if (text.empty()) {
+  // The frame pays for a snapshot of the record; the text is made from it on the writer's thread.
+  std::size_t& calls = snapshotSizes_[path.string()];
+  std::optional<engine::serialization::JsonTape> snapshot = engine::serialization::Snapshot(*record, &error, calls);
+  if (!snapshot) {
     Log::Error("SaveManager: ", path.filename().string(), " could not be written and is left as it was: ", error);
     return now(path.filename().string() + ": " + error);
   }
-  writer_.Submit([path, text = std::move(text)] { return WriteRecord(path, text); },
+  calls = snapshot->Size();
+  writer_.Submit([path, snapshot = std::move(*snapshot)] { return WriteRecord(path, engine::serialization::JsonWriter::Play(snapshot)); },
                  [&failure](SaveWriter::Outcome outcome) {
                    for (const std::string& line : outcome.errors) Log::Error("SaveManager: ", line);
                    failure = std::move(outcome.failure);
-                 });
+                 },
+                 path.string());
 }
 
 void SaveManagerBase::SavePlayer() { SaveRecord(SaveData.get(), PlayerSavePath(), playerFailure_); }

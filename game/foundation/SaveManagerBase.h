@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ class SaveManagerCore;
 // progress. What a newer build wrote that this one does not know is left out entry by entry, and
 // numbers out of the tables' range are brought into it, each with a log line. Nothing is deleted
 // except by DeletePlayerSave, DeleteSaveData and the boot's removal of temporary files that killed
-// writes left behind. A save is made into text at once; with background writes on (the host turns
-// them on) the disk side runs on the writer's thread in the order the saves were made, and every
+// writes left behind. A save takes a snapshot of its record at once; with background writes on (the
+// host turns them on) its text is made from the snapshot and the disk side runs on the writer's
+// thread in the order the saves were made (a save still waiting there gives way to a newer save of
+// the same file), and every
 // read, delete and report of this manager first waits for the writes before it. Called from the
 // main thread only. Published as `SaveManagerCore::THIS`.
 class SaveManagerBase : public Singleton<SaveManagerCore> {
@@ -137,6 +140,7 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   const GameData* tables_ = nullptr;
   std::string playerFailure_;
   std::string worldFailure_;
+  std::map<std::string, std::size_t> snapshotSizes_;  // each file's snapshot at its last save, to make room for the next
   // Last: destroying the manager finishes its writes while the failures above still exist.
   SaveWriter writer_;
 };

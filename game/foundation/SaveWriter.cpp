@@ -1,5 +1,7 @@
 #include "game/foundation/SaveWriter.h"
 
+#include <algorithm>
+
 SaveWriter::~SaveWriter() { Stop(); }
 
 void SaveWriter::SetBackground(bool background) {
@@ -23,7 +25,7 @@ void SaveWriter::Stop() {
   thread_.join();
 }
 
-void SaveWriter::Submit(Task task, Done done) {
+void SaveWriter::Submit(Task task, Done done, std::string file) {
   if (!background_) {
     Collect();  // none are left from a background spell; kept for the order's sake
     Outcome outcome = task();
@@ -32,7 +34,12 @@ void SaveWriter::Submit(Task task, Done done) {
   }
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(Job{std::move(task), std::move(done)});
+    if (!file.empty()) {
+      // At most one can be waiting: each Submit of a file drops the one before.
+      const auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.file == file; });
+      if (waiting != queue_.end()) queue_.erase(waiting);
+    }
+    queue_.push_back(Job{std::move(task), std::move(done), std::move(file)});
   }
   wake_.notify_one();
   Collect();

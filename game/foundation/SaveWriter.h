@@ -4,6 +4,9 @@
 // waits for the disk. What each write reports is handed back on the caller's thread, in the same
 // order, when the caller collects it: at the next save, before a file is read or deleted, and when
 // the caller asks whether everything reached the disk. Destroying the writer finishes every write.
+// A write of a file that still waits when a newer write of the same file comes is dropped (only
+// the newest text needs to reach the disk), so the queue holds at most one waiting write per file
+// however fast the saves come.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,8 +35,10 @@ class SaveWriter {
   bool Background() const { return background_; }
 
   /// Queues `task`; `done` runs with its outcome on the caller's thread at a later Collect or
-  /// Finish (at once when writing in the foreground).
-  void Submit(Task task, Done done);
+  /// Finish (at once when writing in the foreground). A write of the same `file` ("" names none)
+  /// still waiting is dropped, with its `done`: this one takes its turn after the writes queued
+  /// since, so the writes that happen keep the order they were asked for in.
+  void Submit(Task task, Done done, std::string file = {});
   /// Hands back the outcomes of the writes done so far, without waiting.
   void Collect();
   /// Waits until every queued write is done, then hands back their outcomes.
@@ -45,6 +50,7 @@ class SaveWriter {
   struct Job {
     Task task;
     Done done;
+    std::string file;
   };
   struct Result {
     Outcome outcome;

@@ -192,4 +192,29 @@ TEST(SaveText, ARichWorldAndPlayerAreWrittenByteForByteAsBefore) {
   EXPECT_EQ(es::Write(world), es::Write(world));
 }
 
+// A save snapshots its record in the frame and makes the text later: the text is the record's as
+// it was when the snapshot was taken, whatever the game changed since.
+TEST(SaveText, ASnapshotBecomesTheTextOfTheRecordAsItWasWhenTaken) {
+  RegisterSaveRecords();
+  WorldSaveData world = RichWorld();
+  SaveData player = RichPlayer();
+  const std::string worldText = es::Write(world);
+  std::optional<es::JsonTape> worldSnapshot = es::Snapshot(world);
+  std::optional<es::JsonTape> playerSnapshot = es::Snapshot(player);
+  ASSERT_TRUE(worldSnapshot && playerSnapshot);
+  world.worldData->unitDatas.front()->position.x = 5.0f;
+  world.worldData->unitDatas.pop_back();
+  player.globalPlayerData->chestDatas.front().name = "renamed";
+  player.analyticsData.records.clear();
+  EXPECT_EQ(es::JsonWriter::Play(*worldSnapshot), worldText);
+  ExpectSameAsGolden("rich-player.json", es::JsonWriter::Play(*playerSnapshot));
+  EXPECT_NE(es::Write(world), worldText);
+
+  struct Unregistered : UnitData {};
+  world.worldData->unitDatas.push_back(std::make_shared<Unregistered>());
+  std::string error;
+  EXPECT_FALSE(es::Snapshot(world, &error));
+  EXPECT_NE(error.find("class not registered"), std::string::npos) << error;
+}
+
 }  // namespace

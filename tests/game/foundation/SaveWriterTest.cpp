@@ -80,4 +80,49 @@ TEST(SaveWriter, InTheForegroundEachWriteIsDoneAndReportedInSubmit) {
   EXPECT_EQ(writer.InFlight(), 0u);
 }
 
+// Saves coming faster than the disk: while one write runs, each file keeps only its newest text
+// waiting, and the writes still happen in the order of the saves they keep.
+TEST(SaveWriter, ANewerSaveOfAFileReplacesTheOneStillWaiting) {
+  SaveWriter writer;
+  writer.SetBackground(true);
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  std::vector<std::string> written, reported;
+  std::mutex writtenMutex;
+  const auto save = [&](const std::string& file, const std::string& text) {
+    writer.Submit(
+        [&, text] {
+          open.wait();
+          std::lock_guard lock(writtenMutex);
+          written.push_back(text);
+          return SaveWriter::Outcome{};
+        },
+        [&reported, text](SaveWriter::Outcome) { reported.push_back(text); }, file);
+  };
+  std::promise<void> started;
+  writer.Submit(
+      [&] {
+        started.set_value();
+        open.wait();
+        std::lock_guard lock(writtenMutex);
+        written.push_back("world 1");
+        return SaveWriter::Outcome{};
+      },
+      [&reported](SaveWriter::Outcome) { reported.push_back("world 1"); }, "World0");
+  started.get_future().wait();  // the writer took it and is held at the gate
+  for (int i = 2; i <= 50; ++i) {
+    save("World0", "world " + std::to_string(i));
+    if (i == 10) save("Player", "player 10");
+    if (i == 20) save("", "unnamed 20");
+    if (i == 21) save("", "unnamed 21");
+  }
+  save("Player", "player 51");
+  EXPECT_LE(writer.InFlight(), 5u);  // the running one, World0, Player and the two unnamed
+  gate.set_value();
+  writer.Finish();
+  const std::vector<std::string> expected{"world 1", "unnamed 20", "unnamed 21", "world 50", "player 51"};
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(reported, expected);
+}
+
 }  // namespace
