@@ -71,7 +71,15 @@ class Collider : public Component {
   std::uint64_t serial_ = 0;
   std::uint64_t measureMark_ = 0;  // the overlap measurement that last found it due
   int measuredLayer_ = 0;          // its object's layer when its overlaps were last measured
-  std::vector<std::uint64_t> partners_;  // serials it overlaps, in the order the overlaps began
+  struct Partner {
+    std::uint64_t serial = 0;
+    std::uint64_t seen = 0;  // the overlap measurement that last found the pair overlapping
+  };
+  std::vector<Partner> partners_;  // what it overlaps, in the order the overlaps began
+  // A trigger on a body of its own is kept out of Box2D's broad phase (its body is disabled, as
+  // it never makes a contact), in the world's tree of such triggers: its proxy there, or -1.
+  std::int32_t triggerProxy_ = -1;
+  std::size_t attachedIndex_ = 0;  // where it is in the world's list of shapes in the world
   bool trigger_ = false;
   glm::vec2 center_{0.0f};
   float density_ = 1.0f;

@@ -35,21 +35,21 @@ float BodyAngle(const glm::quat& rotation) {
 
 glm::vec2 GroundPoint(const glm::vec3& p) { return {p.x, p.z}; }
 
-// Every fixture whose broad-phase box touches `box`, into `found` (cleared first).
-void FixturesNear(const b2World& world, const b2AABB& box, std::vector<b2Fixture*>& found) {
-  struct Query : b2QueryCallback {
-    std::vector<b2Fixture*>* found = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-      found->push_back(f);
-      return true;
-    }
-  } query;
-  found.clear();
-  query.found = &found;
-  world.QueryAABB(&query, box);
-}
-
 OverlapGrid::Box GridBox(const b2AABB& box) { return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}; }
+
+// Whether two circles overlap as Box2D's overlap test would say: +1 yes, 0 no, -1 too close to
+// call, left to that test. Outside a margin far wider than the test's rounding both agree.
+int CirclesOverlap(const glm::vec2& a, float ra, const glm::vec2& b, float rb) {
+  const glm::vec2 d = b - a;
+  const float distance2 = glm::dot(d, d);
+  const float reach = ra + rb;
+  const float margin = 1e-4f * (1.0f + std::abs(a.x) + std::abs(a.y) + std::abs(b.x) + std::abs(b.y) + reach);
+  const float far = reach + margin;
+  if (distance2 > far * far) return 0;
+  const float near = reach - margin;
+  if (near > 0.0f && distance2 < near * near) return 1;
+  return -1;
+}
 
 // Bit for bit: a body set back exactly where it was has not moved.
 bool SamePose(const glm::vec4& a, const glm::vec4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -72,6 +72,7 @@ class PhysicsContactFilter : public b2ContactFilter {
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      triggerTree_(std::make_unique<b2DynamicTree>()),
       filter_(std::make_unique<PhysicsContactFilter>(matrix_)),
       ground_(std::make_shared<FlatHeightField>()) {
   world_->SetContactFilter(filter_.get());
@@ -85,6 +86,7 @@ PhysicsWorld::~PhysicsWorld() {
     collider->ownBody_ = nullptr;
     collider->rigidbody_ = nullptr;
     collider->partners_.clear();
+    collider->triggerProxy_ = -1;
   }
   for (Tracked& t : bodies_)
     if (t.rigidbody) {
@@ -102,9 +104,10 @@ void PhysicsWorld::SetHeightField(std::shared_ptr<const HeightField> field) {
   ground_ = field ? std::move(field) : std::make_shared<FlatHeightField>();
 }
 
-b2Body* PhysicsWorld::CreateBody(Transform& transform, int type, Tracked& tracked) {
+b2Body* PhysicsWorld::CreateBody(Transform& transform, int type, Tracked& tracked, bool enabled) {
   b2BodyDef def;
   def.type = static_cast<b2BodyType>(type);
+  def.enabled = enabled;
   const glm::vec2 p = GroundPoint(transform.Position());
   def.position.Set(p.x, p.y);
   def.angle = BodyAngle(transform.Rotation());
@@ -134,16 +137,16 @@ void PhysicsWorld::AddOverlap(const PairKey& key) {
   Collider* second = colliders_.at(key.second);
   const Pair pair{&first->Owner(), &second->Owner(), first, second};
   overlaps_.emplace(key, pair);
-  first->partners_.push_back(key.second);
-  second->partners_.push_back(key.first);
+  first->partners_.push_back({key.second, measurement_});
+  second->partners_.push_back({key.first, measurement_});
   events_.push_back({true, pair.a, pair.b});
 }
 
 void PhysicsWorld::EndOverlap(std::map<PairKey, Pair>::iterator it) {
   const Pair& pair = it->second;
   events_.push_back({false, pair.a, pair.b});
-  auto forget = [](std::vector<std::uint64_t>& partners, std::uint64_t partner) {
-    partners.erase(std::find(partners.begin(), partners.end(), partner));
+  auto forget = [](std::vector<Collider::Partner>& partners, std::uint64_t partner) {
+    partners.erase(std::find_if(partners.begin(), partners.end(), [&](const Collider::Partner& p) { return p.serial == partner; }));
   };
   forget(pair.first->partners_, it->first.second);
   forget(pair.second->partners_, it->first.first);
@@ -161,7 +164,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   const std::uint64_t serial = collider.serial_;
   // Ended in partner order, which is the order the overlaps began in.
-  while (!collider.partners_.empty()) EndOverlap(overlaps_.find(std::minmax(serial, collider.partners_.front())));
+  while (!collider.partners_.empty()) EndOverlap(overlaps_.find(std::minmax(serial, collider.partners_.front().serial)));
   Detach(collider);
   colliders_.erase(serial);
 }
@@ -176,7 +179,7 @@ void PhysicsWorld::Attach(Collider& collider) {
     body = rigidbody->body_;
   } else {
     Tracked tracked;
-    body = CreateBody(transform, b2_staticBody, tracked);
+    body = CreateBody(transform, b2_staticBody, tracked, !collider.trigger_);
     collider.ownBody_ = body;
   }
   collider.rigidbody_ = rigidbody;
@@ -189,6 +192,14 @@ void PhysicsWorld::Attach(Collider& collider) {
   def.isSensor = collider.trigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
   collider.fixture_ = body->CreateFixture(&def);
+  if (!body->IsEnabled()) {
+    // As Box2D's broad phase would make its proxy.
+    b2AABB box;
+    collider.fixture_->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+    collider.triggerProxy_ = triggerTree_->CreateProxy(box, collider.fixture_);
+  }
+  collider.attachedIndex_ = attached_.size();
+  attached_.push_back(&collider);
   if (collider.trigger_) ++triggersInWorld_;
   collider.measuredLayer_ = collider.Layer();
   Flag(collider);
@@ -198,6 +209,14 @@ void PhysicsWorld::Detach(Collider& collider) {
   if (!collider.fixture_) return;
   if (collider.fixture_->IsSensor()) --triggersInWorld_;
   Flag(collider);
+  if (collider.triggerProxy_ >= 0) {
+    triggerTree_->DestroyProxy(collider.triggerProxy_);
+    collider.triggerProxy_ = -1;
+  }
+  Collider* last = attached_.back();
+  attached_[collider.attachedIndex_] = last;
+  last->attachedIndex_ = collider.attachedIndex_;
+  attached_.pop_back();
   if (collider.ownBody_) {
     DestroyBody(collider.ownBody_);  // takes the fixture with it
     collider.ownBody_ = nullptr;
@@ -260,6 +279,16 @@ void PhysicsWorld::PushTransforms() {
       continue;
     t.body->SetTransform(b2Vec2(p.x, p.y), angle);
     t.body->SetAwake(true);
+    if (!t.body->IsEnabled()) {
+      // A trigger's own body: its proxy moves as Box2D moves a teleported body's.
+      for (b2Fixture* f = t.body->GetFixtureList(); f; f = f->GetNext()) {
+        const Collider& c = *ColliderOf(f);
+        if (c.triggerProxy_ < 0) continue;
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, t.body->GetTransform(), 0);
+        triggerTree_->MoveProxy(c.triggerProxy_, box, b2Vec2(0.0f, 0.0f));
+      }
+    }
     t.position = p;
     t.angle = angle;
   }
@@ -284,6 +313,39 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::Flag(const Collider& collider) { flagged_.push_back(collider.serial_); }
+
+const b2AABB& PhysicsWorld::BroadBox(const Collider& collider) const {
+  return collider.triggerProxy_ >= 0 ? triggerTree_->GetFatAABB(collider.triggerProxy_) : collider.fixture_->GetAABB(0);
+}
+
+void PhysicsWorld::FixturesNear(const b2AABB& box, std::vector<b2Fixture*>& found) const {
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*>* found = nullptr;
+    const b2DynamicTree* tree = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      found->push_back(f);
+      return true;
+    }
+    bool QueryCallback(std::int32_t proxy) {
+      found->push_back(static_cast<b2Fixture*>(tree->GetUserData(proxy)));
+      return true;
+    }
+  } query;
+  found.clear();
+  query.found = &found;
+  query.tree = triggerTree_.get();
+  world_->QueryAABB(&query, box);
+  triggerTree_->Query(&query, box);
+}
+
+bool PhysicsWorld::MarkPartner(Collider& c, std::uint64_t partner) const {
+  for (Collider::Partner& p : c.partners_)
+    if (p.serial == partner) {
+      p.seen = measurement_;
+      return true;
+    }
+  return false;
+}
 
 bool PhysicsWorld::Overlapping(const Collider& a, const Collider& b) const {
   // Measured from the trigger's side, and from both sides for two triggers, as Box2D's overlap
@@ -330,12 +392,21 @@ void PhysicsWorld::MeasureOverlaps() {
   }
   if (due_.empty()) return;
 
-  // The due colliders' pairs before and now. Each pair is tested once: by its trigger (the one
-  // first in serial order when both are), or by a moved plain shape when its trigger is not due.
-  // A plain shape with no trigger standing still anywhere has nothing to look for.
+  // The due colliders' pairs are measured again. Each pair is tested once: by its trigger (the
+  // one first in serial order when both are), or by a moved plain shape when its trigger is not
+  // due. A plain shape with no trigger standing still anywhere has nothing to look for. A pair
+  // found overlapping is marked on both partners' lists, or is new; a due collider's pair left
+  // unmarked has ended.
   const bool standingTriggers = triggersInWorld_ > dueTriggers;
-  found_.clear();
-  was_.clear();
+  entered_.clear();
+  exited_.clear();
+  const auto overlapsNow = [&](Collider& x, Collider& o) {
+    if (!MarkPartner(x, o.serial_)) {
+      entered_.push_back(std::minmax(x.serial_, o.serial_));
+      return;
+    }
+    MarkPartner(o, x.serial_);
+  };
   // Whether o, found near x, makes a pair that x measures.
   const auto measure = [&](Collider& x, Collider& o) {
     if (&o == &x || &o.Owner() == &x.Owner()) return;
@@ -343,7 +414,7 @@ void PhysicsWorld::MeasureOverlaps() {
     if (o.measureMark_ == measurement_ && (!x.trigger_ || (o.trigger_ && o.serial_ < x.serial_))) return;
     // The layers read at the last change of layers (or when the shape joined) are the live ones.
     if (!matrix_.Collide(x.measuredLayer_, o.measuredLayer_) || !Overlapping(x, o)) return;
-    found_.push_back(std::minmax(x.serial_, o.serial_));
+    overlapsNow(x, o);
   };
   const auto looks = [&](const Collider& x) { return x.fixture_ && (x.trigger_ || standingTriggers); };
   bool tree = nearQueries_ == NearQueries::Tree;
@@ -355,9 +426,8 @@ void PhysicsWorld::MeasureOverlaps() {
   }
   if (tree) {
     for (Collider* x : due_) {
-      for (std::uint64_t other : x->partners_) was_.push_back(std::minmax(x->serial_, other));
       if (!looks(*x)) continue;
-      FixturesNear(*world_, x->fixture_->GetAABB(0), near_);
+      FixturesNear(BroadBox(*x), near_);
       for (b2Fixture* f : near_) measure(*x, *ColliderOf(f));
     }
   } else {
@@ -367,16 +437,22 @@ void PhysicsWorld::MeasureOverlaps() {
     // collider read only when its pair is tested; the same filters as `measure` above.
     bool gridBuilt = false;
     for (Collider* x : due_) {
-      for (std::uint64_t other : x->partners_) was_.push_back(std::minmax(x->serial_, other));
       if (!looks(*x)) continue;
       if (!gridBuilt) {
         gridBuilt = true;
         grid_.Clear();
         gridShapes_.clear();
-        for (const auto& [serial, c] : colliders_) {
-          if (!c->fixture_) continue;
-          grid_.Add(GridBox(c->fixture_->GetAABB(0)));
-          gridShapes_.push_back({c, &c->Owner(), c->serial_, c->measuredLayer_, c->trigger_, c->measureMark_ == measurement_});
+        for (Collider* c : attached_) {
+          grid_.Add(GridBox(BroadBox(*c)));
+          GridShape& shape = gridShapes_.emplace_back(
+              GridShape{c, &c->Owner(), c->serial_, c->measuredLayer_, c->trigger_, c->measureMark_ == measurement_});
+          const b2Shape* form = c->fixture_->GetShape();
+          if (form->GetType() == b2Shape::e_circle) {
+            const b2Vec2 at = b2Mul(c->fixture_->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(form)->m_p);
+            shape.circle = true;
+            shape.radius = form->m_radius;
+            shape.center = {at.x, at.y};
+          }
         }
         grid_.Build();
       }
@@ -384,27 +460,35 @@ void PhysicsWorld::MeasureOverlaps() {
       const std::uint64_t serial = x->serial_;
       const bool trigger = x->trigger_;
       const int layer = x->measuredLayer_;
-      grid_.Query(GridBox(x->fixture_->GetAABB(0)), [&](std::uint32_t i) {
+      const b2Shape* form = x->fixture_->GetShape();
+      const bool circle = form->GetType() == b2Shape::e_circle;
+      glm::vec2 center(0.0f);
+      if (circle) {
+        const b2Vec2 at = b2Mul(x->fixture_->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(form)->m_p);
+        center = {at.x, at.y};
+      }
+      grid_.Query(GridBox(BroadBox(*x)), [&](std::uint32_t i) {
         const GridShape& o = gridShapes_[i];
         if (o.owner == owner || (!trigger && !o.trigger)) return;  // x itself included
         if (o.due && (!trigger || (o.trigger && o.serial < serial))) return;
-        if (!matrix_.Collide(layer, o.layer) || !Overlapping(*x, *o.collider)) return;
-        found_.push_back(std::minmax(serial, o.serial));
+        if (!matrix_.Collide(layer, o.layer)) return;
+        const int quick = circle && o.circle ? CirclesOverlap(center, form->m_radius, o.center, o.radius) : -1;
+        if (quick == 0 || (quick < 0 && !Overlapping(*x, *o.collider))) return;
+        overlapsNow(*x, *o.collider);
       });
     }
   }
-  std::sort(found_.begin(), found_.end());
-  found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
-  std::sort(was_.begin(), was_.end());
-  was_.erase(std::unique(was_.begin(), was_.end()), was_.end());
+  for (Collider* x : due_)
+    for (const Collider::Partner& p : x->partners_)
+      if (p.seen != measurement_) exited_.push_back(std::minmax(x->serial_, p.serial));
 
   // Every exit, then every enter, each in pair order.
-  changed_.clear();
-  std::set_difference(was_.begin(), was_.end(), found_.begin(), found_.end(), std::back_inserter(changed_));
-  for (const PairKey& key : changed_) EndOverlap(overlaps_.find(key));
-  changed_.clear();
-  std::set_difference(found_.begin(), found_.end(), was_.begin(), was_.end(), std::back_inserter(changed_));
-  for (const PairKey& key : changed_) AddOverlap(key);
+  std::sort(exited_.begin(), exited_.end());
+  exited_.erase(std::unique(exited_.begin(), exited_.end()), exited_.end());
+  for (const PairKey& key : exited_) EndOverlap(overlaps_.find(key));
+  std::sort(entered_.begin(), entered_.end());
+  entered_.erase(std::unique(entered_.begin(), entered_.end()), entered_.end());
+  for (const PairKey& key : entered_) AddOverlap(key);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -498,6 +582,26 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   const b2Vec2 p1(origin.x, origin.z);
   const b2Vec2 p2(origin.x + d.x * maxDistance, origin.z + d.y * maxDistance);
   world_->RayCast(&callback, p1, p2);
+  if (hitTriggers) {
+    // The triggers kept out of Box2D's broad phase, met as Box2D's own ray cast meets a shape.
+    struct TreeRay {
+      Callback* callback;
+      const b2DynamicTree* tree;
+      float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
+        auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+        b2RayCastOutput output;
+        if (!f->RayCast(&output, input, 0)) return input.maxFraction;
+        const float fraction = output.fraction;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        return callback->ReportFixture(f, point, output.normal, fraction);
+      }
+    } ray{&callback, triggerTree_.get()};
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    triggerTree_->RayCast(&ray, input);
+  }
   return callback.hit;
 }
 
@@ -510,7 +614,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(const glm::vec3& center, floa
   b2AABB box;
   disc.ComputeAABB(&box, at, 0);
   std::vector<b2Fixture*> near;
-  FixturesNear(*world_, box, near);
+  FixturesNear(box, near);
   std::vector<Collider*> out;
   for (b2Fixture* f : near) {
     Collider* c = ColliderOf(f);

@@ -27,6 +27,8 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2DynamicTree;
+struct b2AABB;
 
 namespace engine {
 
@@ -126,7 +128,8 @@ class PhysicsWorld : public SceneSystem {
   void Detach(Collider& collider);
   void AddBody(Rigidbody& rigidbody);
   void RemoveBody(Rigidbody& rigidbody);
-  b2Body* CreateBody(Transform& transform, int type, Tracked& tracked);
+  /// A disabled body stays out of Box2D's broad phase and step (the own body of a trigger).
+  b2Body* CreateBody(Transform& transform, int type, Tracked& tracked, bool enabled = true);
   void DestroyBody(b2Body* body);
   /// Records the pair of colliders (serials in order) and queues the enter.
   void AddOverlap(const PairKey& key);
@@ -138,6 +141,14 @@ class PhysicsWorld : public SceneSystem {
   /// Re-tests only the pairs with a collider whose body moved or whose shape joined, left or
   /// changed (every pair after a change of layers or of the matrix); the other pairs stand.
   void MeasureOverlaps();
+  /// The collider's broad-phase box: Box2D's fat box, or the trigger tree's for a trigger kept there.
+  const b2AABB& BroadBox(const Collider& collider) const;
+  /// Every fixture whose broad-phase box touches `box`, in Box2D's tree or the trigger tree, into
+  /// `found` (cleared first).
+  void FixturesNear(const b2AABB& box, std::vector<b2Fixture*>& found) const;
+  /// Marks the pair of `c` with `partner` as overlapping in this measurement; false when they did
+  /// not overlap before.
+  bool MarkPartner(Collider& c, std::uint64_t partner) const;
   /// Whether two colliders in the world, one of them at least a trigger, overlap now.
   bool Overlapping(const Collider& a, const Collider& b) const;
   /// The collider's pairs need measuring again at the next step.
@@ -145,12 +156,16 @@ class PhysicsWorld : public SceneSystem {
   bool Accepts(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
 
   std::unique_ptr<b2World> world_;
+  // Triggers on bodies of their own: Box2D would pair them with every shape they pass over in its
+  // broad phase only for its contact filter to refuse each pair.
+  std::unique_ptr<b2DynamicTree> triggerTree_;
   std::unique_ptr<class PhysicsContactFilter> filter_;
   CollisionMatrix matrix_;
   CollisionMatrix filteredMatrix_;  // what the existing contacts were filtered with
   std::shared_ptr<const HeightField> ground_;
   std::map<std::uint64_t, Collider*> colliders_;  // in the world, by serial
   std::vector<Tracked> bodies_;
+  std::vector<Collider*> attached_;  // the colliders with a shape in the world, in no order
   std::map<PairKey, Pair> overlaps_;
   std::deque<Event> events_;
   Scene* scene_ = nullptr;                 // whose layers the colliders read
@@ -170,10 +185,13 @@ class PhysicsWorld : public SceneSystem {
     int layer = 0;
     bool trigger = false;
     bool due = false;  // measured again in this measurement
+    bool circle = false;  // a circle of `radius` about `center` (world), which decides most pairs at once
+    float radius = 0.0f;
+    glm::vec2 center{0.0f};
   };
   std::vector<GridShape> gridShapes_;  // by grid index
   NearQueries nearQueries_ = NearQueries::Auto;
-  std::vector<PairKey> found_, was_, changed_;
+  std::vector<PairKey> entered_, exited_;
   std::uint64_t nextSerial_ = 1;
   bool autoSimulation_ = true;
   bool stepping_ = false;

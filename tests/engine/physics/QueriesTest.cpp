@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -64,6 +65,33 @@ TEST_F(QueryScene, OverlapCircleListsShapesInTheOrderTheyEnteredTheWorld) {
   // The rotated box reaches to 1.2 - 0.707 = 0.49 from the centre.
   EXPECT_EQ(names(true), "b a box ");
   EXPECT_EQ(names(false), "b box ");
+}
+
+// Triggers on bodies of their own are kept apart from the solid shapes; moved, they are met where
+// they went, as the triggers a rigidbody carries are.
+TEST_F(QueryScene, TriggersAreFoundWhereTheyWereMovedTo) {
+  engine::Collider& zone = Disc("zone", {2, 0, 0}, 0.5f, 0, true);
+  GameObject& runner = scene.CreateObject("runner");
+  runner.GetTransform().SetPosition({0, 0, 6});
+  runner.AddComponent<engine::Rigidbody>(engine::Rigidbody::Type::Kinematic);
+  runner.AddComponent<engine::CircleCollider>(0.5f).SetTrigger(true);
+  world.SetAutoSimulation(false);
+  world.Simulate(0.02f);
+  zone.GetTransform().SetPosition({0, 0, 3});
+  world.Simulate(0.02f);
+
+  const auto first = [&](glm::vec3 direction) {
+    auto hit = world.Raycast({0, 0, 0}, direction, 20.0f, engine::PhysicsWorld::kAllLayers, true);
+    return hit ? hit->collider->Owner().Name() : std::string("nothing");
+  };
+  EXPECT_EQ(first({1, 0, 0}), "nothing");
+  EXPECT_EQ(first({0, 0, 1}), "zone");
+  EXPECT_TRUE(world.OverlapCircle({2, 0, 0}, 0.3f).empty());
+  ASSERT_EQ(world.OverlapCircle({0, 0, 3.2f}, 0.3f).size(), 1u);
+  EXPECT_EQ(&world.OverlapCircle({0, 0, 3.2f}, 0.3f).front()->Owner(), &zone.Owner());
+  zone.GetTransform().SetPosition({0, 0, 9});
+  world.Simulate(0.02f);
+  EXPECT_EQ(first({0, 0, 1}), "runner");
 }
 
 }  // namespace
