@@ -194,7 +194,7 @@ bool SaveManagerBase::LoadRecord(const fs::path& path, std::shared_ptr<T>& out, 
   return true;
 }
 
-SaveWriter::Outcome SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text) {
+SaveWriter::Outcome SaveManagerBase::WriteRecord(const fs::path& path, const std::string& text, const std::string* before) {
   SaveWriter::Outcome outcome;
   if (engine::FileResult made = Files::EnsureDirectory(path.parent_path()); !made) {
     outcome.errors.push_back(made.message);
@@ -202,7 +202,11 @@ SaveWriter::Outcome SaveManagerBase::WriteRecord(const fs::path& path, const std
     return outcome;
   }
   // The file being replaced is the last good save: it becomes the backup first, itself atomically.
-  if (Files::Exists(path)) {
+  // A save that gave way to this one never reached the disk, but the file would hold it now.
+  if (before != nullptr && *before != text) {
+    if (engine::FileResult kept = Files::ReplaceAtomically(BackupPath(path), *before); !kept)
+      outcome.errors.push_back("cannot keep the backup: " + kept.message);
+  } else if (Files::Exists(path)) {
     std::string error;
     if (const auto previous = Files::ReadWhole(path, &error); !previous) {
       outcome.errors.push_back(error);
@@ -232,19 +236,34 @@ void SaveManagerBase::SaveRecord(const T* record, const fs::path& path, std::str
   if (clock_ == nullptr) return now("the save manager was never bound to a data folder");
   std::string error;
   // The frame pays for a snapshot of the record; the text is made from it on the writer's thread.
-  std::size_t& calls = snapshotSizes_[path.string()];
-  std::optional<engine::serialization::JsonTape> snapshot = engine::serialization::Snapshot(*record, &error, calls);
-  if (!snapshot) {
+  const std::string file = path.string();
+  std::size_t& calls = snapshotSizes_[file];
+  std::optional<engine::serialization::JsonTape> taken = engine::serialization::Snapshot(*record, &error, calls);
+  if (!taken) {
     Log::Error("SaveManager: ", path.filename().string(), " could not be written and is left as it was: ", error);
     return now(path.filename().string() + ": " + error);
   }
-  calls = snapshot->Size();
-  writer_.Submit([path, snapshot = std::move(*snapshot)] { return WriteRecord(path, engine::serialization::JsonWriter::Play(snapshot)); },
-                 [&failure](SaveWriter::Outcome outcome) {
-                   for (const std::string& line : outcome.errors) Log::Error("SaveManager: ", line);
-                   failure = std::move(outcome.failure);
-                 },
-                 path.string());
+  calls = taken->Size();
+  auto snapshot = std::make_shared<const engine::serialization::JsonTape>(std::move(*taken));
+  // A save of this file still on its way may give way to this one; then its text is what the file
+  // holds before this write, and so becomes the backup, as it would had it been written.
+  std::shared_ptr<const engine::serialization::JsonTape> before;
+  if (writer_.Pending(file)) before = inFlight_[file];
+  inFlight_[file] = snapshot;
+  writer_.Submit(
+      [path, snapshot, before] {
+        using engine::serialization::JsonWriter;
+        const std::string text = JsonWriter::Play(*snapshot);
+        if (!before) return WriteRecord(path, text, nullptr);
+        const std::string previous = JsonWriter::Play(*before);
+        return WriteRecord(path, text, &previous);
+      },
+      [this, &failure, file, snapshot](SaveWriter::Outcome outcome) {
+        for (const std::string& line : outcome.errors) Log::Error("SaveManager: ", line);
+        failure = std::move(outcome.failure);
+        if (auto kept = inFlight_.find(file); kept != inFlight_.end() && kept->second == snapshot) inFlight_.erase(kept);
+      },
+      file);
 }
 
 void SaveManagerBase::SavePlayer() { SaveRecord(SaveData.get(), PlayerSavePath(), playerFailure_); }

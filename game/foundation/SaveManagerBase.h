@@ -8,6 +8,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Signal.h"
+#include "engine/serialization/JsonWriter.h"
 #include "game/foundation/SaveData.h"
 #include "game/foundation/SaveWriter.h"
 #include "game/foundation/Singleton.h"
@@ -130,7 +131,9 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   void SaveRecord(const T* record, const std::filesystem::path& path, std::string& failure);
   /// The disk side of a save (any thread): the file being replaced becomes the backup, then the
   /// text replaces the file.
-  static SaveWriter::Outcome WriteRecord(const std::filesystem::path& path, const std::string& text);
+  /// `before`, when given, is what the file holds before this write as far as the saves go (a save
+  /// that gave way to this one); otherwise the file on disk is.
+  static SaveWriter::Outcome WriteRecord(const std::filesystem::path& path, const std::string& text, const std::string* before);
   void MoveAside(const std::filesystem::path& path, const std::string& reason);
 
   std::filesystem::path dataRoot_;
@@ -141,6 +144,8 @@ class SaveManagerBase : public Singleton<SaveManagerCore> {
   std::string playerFailure_;
   std::string worldFailure_;
   std::map<std::string, std::size_t> snapshotSizes_;  // each file's snapshot at its last save, to make room for the next
+  // The snapshot of each file's latest save while its write is not reported done.
+  std::map<std::string, std::shared_ptr<const engine::serialization::JsonTape>> inFlight_;
   // Last: destroying the manager finishes its writes while the failures above still exist.
   SaveWriter writer_;
 };

@@ -53,10 +53,12 @@ void SaveWriter::Run() {
     Job job = std::move(queue_.front());
     queue_.pop_front();
     running_ = true;
+    runningFile_ = job.file;
     lock.unlock();
     Outcome outcome = job.task();
     lock.lock();
     running_ = false;
+    runningFile_.clear();
     finished_.push_back(Result{std::move(outcome), std::move(job.done)});
     idle_.notify_all();
   }
@@ -84,6 +86,12 @@ void SaveWriter::Finish() {
     results.swap(finished_);
   }
   Deliver(results);
+}
+
+bool SaveWriter::Pending(const std::string& file) {
+  std::lock_guard lock(mutex_);
+  if (running_ && runningFile_ == file) return true;
+  return std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.file == file; });
 }
 
 std::size_t SaveWriter::InFlight() {

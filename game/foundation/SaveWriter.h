@@ -45,6 +45,8 @@ class SaveWriter {
   void Finish();
   /// Writes queued or running.
   std::size_t InFlight();
+  /// Whether a write of `file` is queued or running.
+  bool Pending(const std::string& file);
 
  private:
   struct Job {
@@ -67,6 +69,7 @@ class SaveWriter {
   std::deque<Job> queue_;
   std::deque<Result> finished_;
   bool running_ = false;  // the thread is writing a job taken off the queue
+  std::string runningFile_;
   bool stop_ = false;
   std::thread thread_;
 };
