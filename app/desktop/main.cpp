@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
   }
 
   const auto windowOpen = std::chrono::steady_clock::now();
+  // What the start-up report breaks the time into, after the window opened.
+  std::chrono::steady_clock::time_point contentRead = windowOpen, hostMade = windowOpen, frameMade = windowOpen;
 
   // A screenshot run is a fixed sequence of frames, so the same command draws the same image.
   const bool fixedStep = desktop.headless || !desktop.screenshot.empty() || !desktop.shots.empty();
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
     hostOptions.level = options.level;
     hostOptions.lang = options.lang;
     Preloaded read = preloaded.get();
+    contentRead = std::chrono::steady_clock::now();
     hostOptions.content = [&read] { return std::move(read.content); };
     bool fontLoaded = true;
     hostOptions.beforeBoot = [&](engine::Scene& scene) {
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
     if (fixedStep)
       if (auto* loader = host->GetScene().GetSystem<engine::AssetLoader>()) loader->SetWaitForWorkers(true);
   }
+  hostMade = std::chrono::steady_clock::now();
   engine::Scene& scene = host ? host->GetScene() : *showcaseScene;
   engine::InputSystem& input = *systems.input;
   engine::RenderSystem& render = *systems.render;
@@ -250,6 +254,7 @@ int main(int argc, char** argv) {
     if (fixedStep) manual->Advance(delta);
     scene.Frame(delta);
     ++frame;
+    if (frame == 1) frameMade = std::chrono::steady_clock::now();
     played += delta;
     if (bot) {
       bot->AfterFrame(frame);
@@ -263,9 +268,11 @@ int main(int argc, char** argv) {
     if (window && !(frame == limit && !desktop.screenshot.empty())) window->Present();
     if (frame == 1 && desktop.reportStartup) {
       using Ms = std::chrono::duration<double, std::milli>;
+      const auto at = [&](std::chrono::steady_clock::time_point t) { return Ms(t - started).count(); };
       std::cout << "ageforge: first frame " << (window ? "on screen" : "made") << " "
-                << Ms(std::chrono::steady_clock::now() - started).count() << " ms after start (the window was open at "
-                << Ms(windowOpen - started).count() << " ms)\n";
+                << at(std::chrono::steady_clock::now()) << " ms after start (the window was open at " << at(windowOpen)
+                << " ms, the content read at " << at(contentRead) << " ms, the game made at " << at(hostMade)
+                << " ms, its first frame at " << at(frameMade) << " ms)\n";
     }
     // An open-ended headless run keeps to real time instead of spinning a core.
     if (!window && limit == 0) SDL_Delay(static_cast<Uint32>(delta * 1000.0f));
