@@ -22,6 +22,7 @@
 #include "game/units/PickableType.h"
 #include "game/units/ResourceType.h"
 #include "game/units/ToolType.h"
+#include "game/units/UnlockerData.h"
 #include "game/world/OutpostType.h"
 #include "game/world/RoomType.h"
 
@@ -167,10 +168,24 @@ class Checker {
         if (usableAt < 0 || usableAt > static_cast<int>(d_.levels.size()))
           Fail(file, "roomData.buildings[" + std::to_string(b) + "].usableAt",
                "level " + std::to_string(usableAt) + " is not authored (1 to " + std::to_string(d_.levels.size()) + ")");
+        if (const auto* unlocker = dynamic_cast<const UnlockerData*>(buildings[b].get()))
+          CheckUnlocker(*unlocker, file, "roomData.buildings[" + std::to_string(b) + "]");
       }
       for (std::size_t r = 0; r < legacy; ++r)
         onLand(level.legacyRoomDatas[r].newPosition, "legacyRoomDatas[" + std::to_string(r) + "].newPosition");
     }
+  }
+
+  // Filled, an unlocker gives way to its building, which takes its place and its slot: one that
+  // unlocks nothing (or another unlocker) would leave the room short of a building for good.
+  void CheckUnlocker(const UnlockerData& unlocker, const std::string& file, const std::string& at) {
+    const BuildingData* unlocked = unlocker.unlockedBuildingData.get();
+    if (!unlocked || unlocked->type == UnitType::Unlocker || unlocked->type == UnitType::Room) {
+      Fail(file, at + ".unlockedBuildingData", "an unlocker must unlock a farm or a barrack");
+      return;
+    }
+    if (glm::length(unlocked->position - unlocker.position) > 0.01f)
+      Fail(file, at + ".unlockedBuildingData.position", "the unlocked building must stand where its unlocker stands");
   }
 
   void CheckTables() {

@@ -33,6 +33,7 @@
 #include "game/units/CinematicTemplates.h"
 #include "game/units/HarvestTemplates.h"
 #include "game/units/PortalTemplates.h"
+#include "game/units/UnlockTemplates.h"
 #include "game/units/HouseData.h"
 #include "game/units/IPlayerLinks.h"
 #include "game/units/HeroObject.h"
@@ -373,6 +374,7 @@ std::unique_ptr<GameHost> GameHost::Build(engine::DataFolder folder, std::unique
   RegisterUnitTemplates(host->templates_, kUnitPrefix);
   RegisterHarvestTemplates(host->templates_, kUnitPrefix);
   RegisterPortalTemplates(host->templates_, kUnitPrefix, kModelPrefix);
+  RegisterUnlockTemplates(host->templates_, kUnitPrefix, kModelPrefix);
   RegisterUiTemplates(host->templates_, kModelPrefix);
   RegisterCinematicTemplates(host->templates_, host->models_, kModelPrefix);
   if (!contentDir.empty()) host->spriteNames_ = RegisterSpriteAssets(host->templates_, contentDir / "sprites");

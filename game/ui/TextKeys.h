@@ -19,11 +19,11 @@ inline constexpr std::string_view kChaseKidnappers = "zhuiganbangfei";
 inline constexpr std::array<std::string_view, 8> kChestTierNames{"jichu",   "youzhi", "shenqi",  "gaoji",
                                                                  "mengzhi", "yinhe",  "linghun", "shenzhi"};
 
-inline constexpr std::array<std::string_view, 55> kCodeKeys{
+inline constexpr std::array<std::string_view, 56> kCodeKeys{
     // Buttons and labels.
     "lingqu", "xianzaijinhua", "huode", "dakai", "shengji", "zuida", "dengji", "baoxiang", "weijiesuo",
     // Owners of equipment and their placeholders.
-    "gongren", "nongchang", "suoyoudegongren", "suoyoudenongchang", "jianzaoyigenongchang", "jianzaoyigegongren",
+    "gongren", "nongchang", "xuyaoshidai", "suoyoudegongren", "suoyoudenongchang", "jianzaoyigenongchang", "jianzaoyigegongren",
     // The loading screen's line before a saying is chosen, and its sayings.
     "jiazaizhong", "jiazaitishi1", "jiazaitishi2", "jiazaitishi3", "jiazaitishi4", "jiazaitishi5", "jiazaitishi6",
     "jiazaitishi7", "jiazaitishi8", "jiazaitishi9", "jiazaitishi10",

@@ -205,7 +205,14 @@ void Room::ExchangeUnlocker(Building& unlocker, const UnlockerData& unlockerData
   const std::shared_ptr<BuildingData>& unlocked = unlockerData.unlockedBuildingData;
   auto& records = roomData->buildings;
   auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.get() == unlocker.SavedData().get(); });
-  if (it != records.end()) *it = unlocked;
+  // An unlocker that unlocks nothing leaves no empty entry behind: the saved list keeps only
+  // buildings.
+  if (it != records.end()) {
+    if (unlocked)
+      *it = unlocked;
+    else
+      records.erase(it);
+  }
   if (!unlocked) return;
   Building* building = dynamic_cast<Building*>(world->SpawnUnit(unlocked));
   if (!building) return;

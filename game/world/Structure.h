@@ -50,7 +50,6 @@ class Structure : public Fillable {
   /// The required-tool display, or none.
   IRequirementDisplay* RequirementDisplay() const;
 
- protected:
   /// Plays the haptic preset of `member` from the published visual data.
   static void Vibrate(VisualData::PlatformVib VisualData::Vib::*member);
 

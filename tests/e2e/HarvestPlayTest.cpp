@@ -16,6 +16,7 @@
 #include "game/meta/MetaGlobalPlayerData.h"
 #include "game/units/Collectable.h"
 #include "game/units/Effigy.h"
+#include "game/units/House.h"
 #include "game/units/IPickupLinks.h"
 #include "game/units/Pickable.h"
 #include "game/units/Resource.h"
@@ -53,6 +54,15 @@ class HarvestPlay : public ::testing::Test, protected HeroHost {
   bool WalkOnto(Unit& unit) {
     const engine::Handle<Unit> handle(unit);
     return WalkUntil(unit.Position(), [&] { return handle.Get() && InteractingWith(*handle.Get()); }, 20.0f);
+  }
+  /// A whole first effigy in the base's light beside the hero.
+  Effigy* SpawnEffigy(std::shared_ptr<EffigyData>& record) {
+    const int capacity = GameDataExtensions::EffigyBaseData(EffigyType::Effigy1).capacity;
+    record = std::make_shared<EffigyData>(EffigyType::Effigy1, capacity);
+    record->position = TheHero().Position() + glm::vec3(3.5f, 0.0f, 2.0f);
+    record->discovered = true;
+    World::THIS->AddUnitData(record);
+    return dynamic_cast<Effigy*>(World::THIS->SpawnUnit(record));
   }
   static Resource* NodeOf(const std::shared_ptr<UnitData>& record) {
     for (Unit* unit : World::THIS->resources)
@@ -150,11 +160,8 @@ TEST_F(HarvestPlay, TheHeroPicksGoodsItWalksOverAndWhenFullTakesOnlyTheChest) {
 TEST_F(HarvestPlay, AnEffigyStandsUpToAWeakToolAndBreaksIntoGemsOnceUnderAStrongOne) {
   Player& hero = TheHero();
   const int capacity = GameDataExtensions::EffigyBaseData(EffigyType::Effigy1).capacity;
-  auto record = std::make_shared<EffigyData>(EffigyType::Effigy1, capacity);
-  record->position = hero.Position() + glm::vec3(3.5f, 0.0f, 2.0f);  // in the base's light
-  record->discovered = true;
-  World::THIS->AddUnitData(record);
-  auto* effigy = dynamic_cast<Effigy*>(World::THIS->SpawnUnit(record));
+  std::shared_ptr<EffigyData> record;
+  Effigy* effigy = SpawnEffigy(record);
   ASSERT_NE(effigy, nullptr) << "an effigy is its own unit";
   const engine::Handle<Effigy> handle(*effigy);
   MetaGlobalPlayerData* meta = MetaGlobalPlayerData::Current();
@@ -182,6 +189,27 @@ TEST_F(HarvestPlay, AnEffigyStandsUpToAWeakToolAndBreaksIntoGemsOnceUnderAStrong
   EXPECT_TRUE(FramesUntil(5.0f, [&] { return meta->metaCoins >= gems + reward; })) << "its gems reach the bag";
   Frames(3.0f);
   EXPECT_EQ(meta->metaCoins, gems + reward) << "paid once, and only in gems";
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(HarvestPlay, AHeroThatEvolvesWhileStandingAtAnEffigyStartsChippingItWithoutSteppingOff) {
+  Player& hero = TheHero();
+  std::shared_ptr<EffigyData> record;
+  Effigy* effigy = SpawnEffigy(record);
+  ASSERT_NE(effigy, nullptr);
+  const int capacity = record->current;
+  const auto required = static_cast<ToolType>(effigy->GetDominationLevel());
+  ASSERT_LT(static_cast<int>(hero.GetToolType()), static_cast<int>(required));
+  ASSERT_TRUE(WalkOnto(*effigy));
+  Frames(1.0f);
+  ASSERT_EQ(record->current, capacity);
+
+  // The house unlocks the tool and the hero goes through the whole ceremony where it stands.
+  House::UnlockTool(required);
+  hero.EvolveTo(required, false);
+  ASSERT_TRUE(FramesUntil(10.0f, [&] { return !hero.evolving && hero.GetToolType() == required; }));
+  EXPECT_TRUE(FramesUntil(6.0f, [&] { return record->current < capacity; }))
+      << "the new tool chips the effigy it stands at; interacting with it: " << InteractingWith(*effigy);
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 

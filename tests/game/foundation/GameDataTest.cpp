@@ -223,6 +223,12 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
       // A room's farm or barrack opens at an authored level.
       {"levels/Level2.json", "/roomData/buildings/1/usableAt", 12,
        "content/levels/Level2.json: roomData.buildings[1].usableAt: level 12 is not authored (1 to 10)"},
+      // Filled, an unlocker gives way to a building that stands in its place.
+      {"levels/Level1.json", "/roomData/buildings/2/unlockedBuildingData", nullptr,
+       "content/levels/Level1.json: roomData.buildings[2].unlockedBuildingData: an unlocker must unlock a farm or a barrack"},
+      {"levels/Level3.json", "/roomData/buildings/2/unlockedBuildingData/position", {{"x", 4.0}, {"y", 0.0}, {"z", -9.5}},
+       "content/levels/Level3.json: roomData.buildings[2].unlockedBuildingData.position: the unlocked building must stand "
+       "where its unlocker stands"},
       {"save/DefaultSaveData.json", "/playerData/key", -1, "content/save/DefaultSaveData.json: playerData.key: -1 is below 0"},
   };
   for (const Case& c : cases) {
