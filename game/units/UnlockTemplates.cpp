@@ -1,11 +1,10 @@
 #include "game/units/UnlockTemplates.h"
 
-#include <string>
-
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/CircleCollider.h"
 #include "game/foundation/Pool.h"
+#include "game/foundation/UnitTemplates.h"
 #include "game/ui/UiBuild.h"
 #include "game/units/Unlocker.h"
 #include "game/units/Upgrader.h"
@@ -24,16 +23,12 @@ constexpr float kPadPixels = 240.0f;
 constexpr float kPadScale = 0.008f;
 constexpr float kPadGrowSeconds = 0.35f;
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name) {
-  return parent.GetScene().CreateObject(name, &parent);
-}
-
 void BuildUnlocker(engine::GameObject& root) {
   Unlocker& unlocker = root.AddComponent<Unlocker>();
   auto& collider = root.AddComponent<engine::CircleCollider>(kUnlockerRadius);
   collider.SetTrigger(true);
   unlocker.unitCollider = &collider;
-  engine::GameObject& bar = Child(root, "BarTarget");
+  engine::GameObject& bar = root.CreateChild("BarTarget");
   bar.GetTransform().SetLocalPosition({0.0f, kUnlockerBarHeight, 0.0f});
   unlocker.progressTarget = bar;
 }
@@ -49,7 +44,7 @@ void BuildUpgrader(engine::GameObject& root) {
 // up each time it is shown.
 void BuildUpgraderCanvas(engine::GameObject& root) {
   UnitModel& parts = AttachModelParts(root);
-  engine::GameObject& grow = Child(root, "Grow");
+  engine::GameObject& grow = root.CreateChild("Grow");
   EnableGrow& popUp = grow.AddComponent<EnableGrow>();
   popUp.duration = kPadGrowSeconds;
   engine::GameObject& face = UiChild(grow, "Face");
@@ -88,10 +83,7 @@ void BuildUpgraderCanvas(engine::GameObject& root) {
 }  // namespace
 
 void RegisterUnlockTemplates(engine::TemplateRegistry& templates, const char* unitPrefix, const char* modelPrefix) {
-  const auto add = [&](const char* prefix, Pool key, engine::Template::Factory factory) {
-    templates.RegisterTemplate(prefix + std::string(PoolName(key)), std::string(PoolName(key)), std::move(factory));
-  };
-  add(unitPrefix, Pool::Unlocker, BuildUnlocker);
-  add(unitPrefix, Pool::Upgrader, BuildUpgrader);
-  add(modelPrefix, Pool::UpgraderCanvas, BuildUpgraderCanvas);
+  RegisterPoolTemplate(templates, unitPrefix, Pool::Unlocker, BuildUnlocker);
+  RegisterPoolTemplate(templates, unitPrefix, Pool::Upgrader, BuildUpgrader);
+  RegisterPoolTemplate(templates, modelPrefix, Pool::UpgraderCanvas, BuildUpgraderCanvas);
 }
