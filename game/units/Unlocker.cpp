@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/foundation/AudioManagerExtensions.h"
+#include "game/foundation/ParticleManagerExtensions.h"
 #include "game/units/BuildingLook.h"
 #include "game/units/UnitSensor.h"
 #include "game/world/Room.h"
@@ -11,6 +13,17 @@ namespace {
 // The placeholder pops in once the room's own growth has begun.
 constexpr float kGrowDelay = 0.15f;
 constexpr float kGrowSeconds = 0.15f;
+
+// The name of what it unlocks, under its bar, as that building's own bar names it.
+std::string UnlockedName(const BuildingData* unlocked) {
+  if (!unlocked) return "";
+  switch (unlocked->type) {
+    case UnitType::Farm: return BuildingLook::Text("nongchang");
+    case UnitType::Barrack: return BuildingLook::Text("gongren");
+    default: return "";
+  }
+}
+
 }  // namespace
 
 bool Unlocker::CanReceive() const { return World::THIS && World::THIS->HouseLevel() >= UsableAt(); }
@@ -36,6 +49,7 @@ void Unlocker::OnSpawnModelFinished(bool naturalSpawn) {
 
 void Unlocker::OnSpawnProgressBarFinished(bool naturalSpawn) {
   SetFullLabel(false);
+  SetBottomText(UnlockedName(unlockerData ? unlockerData->unlockedBuildingData.get() : nullptr));
   if (naturalSpawn) OnZeroWidthProgressBar();
   if (CanReceive()) {
     OnProgressChangedImmediate(Percent());
@@ -52,6 +66,8 @@ void Unlocker::OnBuildingComplete() {
   if (auto* room = dynamic_cast<Room*>(ConnectedBuilding()); room && unlockerData)
     room->ExchangeUnlocker(*this, *unlockerData);
   Building::OnBuildingComplete();
+  ParticleManagerExtensions::Play(Particle::Unlocked, Position());
+  AudioManagerExtensions::PlayOneShot(SFX::UnlockStructure);
   UnitSensor::WarnAll(*this);
   OnRemoveFromUnits();
 }

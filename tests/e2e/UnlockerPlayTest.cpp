@@ -1,6 +1,6 @@
 // A room's unlocker played headless on the shipped content of the first age: it waits for the
-// house's level, the hero fills it with 20 and the farm it stands for takes its place (and its
-// slot in the room's saved list, so a reload shows the farm); and an upgrade pad beside a building
+// house's level, the hero fills it with 20 and the farm it stands for takes its place, built (and
+// its slot in the room's saved list, so a reload shows the farm); and an upgrade pad beside a building
 // opens the building's upgrade screen after the hero has stood on it for a second.
 #include <gtest/gtest.h>
 
@@ -83,8 +83,7 @@ TEST_F(UnlockerPlay, AFilledUnlockerGivesWayToItsFarmInItsPlaceAndSlotAndTheRelo
   const int farmsBefore = static_cast<int>(std::count_if(
       Base().buildings.begin(), Base().buildings.end(), [](const auto& h) { return dynamic_cast<Farm*>(h.Get()); }));
 
-  // More than it takes: the rest stays with the hero, and the farm that comes takes none of the
-  // unlocker's 20.
+  // More than it takes: what goes beyond the 20 stays with the hero or goes to what comes next.
   Hero()->OnTransactionRV(30);
   const engine::Handle<Unlocker> handle(*unlocker);
   ASSERT_TRUE(WalkTo(*unlocker)) << "the hero reaches the unlocker";
@@ -96,7 +95,7 @@ TEST_F(UnlockerPlay, AFilledUnlockerGivesWayToItsFarmInItsPlaceAndSlotAndTheRelo
     if (auto* f = dynamic_cast<Farm*>(h.Get()); f && f->SavedData() == unlocked) farm = f;
   ASSERT_NE(farm, nullptr) << "the farm stands in the room";
   EXPECT_LT(FlatDistance(farm->Position(), place), 0.01f) << "where the unlocker stood";
-  EXPECT_FALSE(farm->IsComplete()) << "a farm still to raise";
+  EXPECT_TRUE(farm->IsComplete()) << "the shipped unlocker's farm comes built: the 20 were its price";
   EXPECT_FALSE(std::any_of(World::THIS->Units.begin(), World::THIS->Units.end(),
                            [](const Unit* u) { return u->GetUnitType() == UnitType::Unlocker; }))
       << "the unlocker left play";

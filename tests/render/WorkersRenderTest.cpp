@@ -51,6 +51,8 @@ TEST(WorkersRender, TheWorkerAndTheFarmsGoodsAreDrawn) {
   ASSERT_NE(base, nullptr);
   base->SpawnSubBuildings(false);
   World::THIS->OnAutoCompleteFarmAndBarrack();
+  // The farm an unlocker gave way to has grown in before it makes goods, as a tick a second later would.
+  game.Frames(0.5f);
   Farm* farm = nullptr;
   for (const auto& handle : base->buildings)
     if (auto* f = dynamic_cast<Farm*>(handle.Get())) farm = f;
