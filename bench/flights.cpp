@@ -51,15 +51,7 @@ struct FlightWorld : BenchScene {
     // A chunk of 20 (ten icons) every 0.28 s per carrier keeps about 500 icons in the air.
     data.deploySettings.deployDuration = 14.0f;
 
-    engine::GameObject& canvas = scene.CreateObject("Overlay");
-    canvas.AddComponent<engine::RectTransform>();
-    canvas.AddComponent<engine::Canvas>();
-    engine::GameObject& emitterObject = scene.CreateObject("IconEmitter", &canvas);
-    emitterObject.AddComponent<engine::RectTransform>().Stretch();
-    UIEmitter& emitter = emitterObject.AddComponent<UIEmitter>();
-    UIEmitter::SupplyFromImagePool();
-    flights = &scene.CreateObject("UIManager").AddComponent<ResourceFlights>();
-    flights->iconEmitter = &emitter;
+    flights = &AddIconFlights();
 
     world = &scene.CreateObject("World").AddComponent<World>();
     World::THIS = world;

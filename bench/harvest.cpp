@@ -86,15 +86,7 @@ struct HarvestWorld : BenchScene {
         r.AddComponent<engine::RectTransform>();
         r.AddComponent<engine::Image>();
       });
-      engine::GameObject& canvas = scene.CreateObject("Overlay");
-      canvas.AddComponent<engine::RectTransform>();
-      canvas.AddComponent<engine::Canvas>();
-      engine::GameObject& emitterObject = scene.CreateObject("IconEmitter", &canvas);
-      emitterObject.AddComponent<engine::RectTransform>().Stretch();
-      UIEmitter& emitter = emitterObject.AddComponent<UIEmitter>();
-      UIEmitter::SupplyFromImagePool();
-      flights = &scene.CreateObject("UIManager").AddComponent<ResourceFlights>();
-      flights->iconEmitter = &emitter;
+      flights = &AddIconFlights();
       // The first breaks' gems land in a counter of their own.
       flights->onMetaCoinArrive = [](int, bool) {};
     }

@@ -9,6 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/pool/AssetLoader.h"
 #include "engine/pool/TemplateRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ResourceFlights.h"
+#include "game/ui/UIEmitter.h"
 #include "game/foundation/EnumNames.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/PoolManager.h"
@@ -34,5 +38,20 @@ struct BenchScene {
     const std::string asset = "bench/" + std::string(PoolName(key));
     registry.RegisterTemplate(asset, std::string(PoolName(key)), std::move(factory));
     pools.poolDatas[static_cast<std::size_t>(key)].prefab.assetReference = asset;
+  }
+
+  /// The screen's icon flights: an overlay canvas with the icon emitter, its images from the
+  /// image pool (authored by the caller), and the flights that send value through it.
+  ResourceFlights& AddIconFlights() {
+    engine::GameObject& canvas = scene.CreateObject("Overlay");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& emitterObject = scene.CreateObject("IconEmitter", &canvas);
+    emitterObject.AddComponent<engine::RectTransform>().Stretch();
+    UIEmitter& emitter = emitterObject.AddComponent<UIEmitter>();
+    UIEmitter::SupplyFromImagePool();
+    ResourceFlights& flights = scene.CreateObject("UIManager").AddComponent<ResourceFlights>();
+    flights.iconEmitter = &emitter;
+    return flights;
   }
 };
