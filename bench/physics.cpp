@@ -57,14 +57,16 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // A world at rest but for one unit in ten (workers at their posts, nodes, huts): what a step
-// costs when most of the world does not move.
+// costs when most of the world does not move. As a walking unit of the game does, every unit sets
+// its velocity each step, the resting ones to zero, so one pushed by a walker does not drift away.
 void BM_PhysicsStepTenthMoving(benchmark::State& state) {
   PhysicsBench bench(static_cast<int>(state.range(0)));
   for (auto* body : bench.bodies) body->SetVelocity({0, 0, 0});
   for (int i = 0; i < 100; ++i) bench.world.Simulate(0.02f);  // the crowd settles and its bodies sleep
   for (auto _ : state) {
-    for (std::size_t i = 0; i < bench.bodies.size(); i += 10)
-      bench.bodies[i]->SetVelocity({bench.random.Range(-2.0f, 2.0f), 0, bench.random.Range(-2.0f, 2.0f)});
+    for (std::size_t i = 0; i < bench.bodies.size(); ++i)
+      bench.bodies[i]->SetVelocity(i % 10 == 0 ? glm::vec3(bench.random.Range(-2.0f, 2.0f), 0, bench.random.Range(-2.0f, 2.0f))
+                                               : glm::vec3(0.0f));
     bench.world.Simulate(0.02f);
     benchmark::DoNotOptimize(bench.world.OverlapCount());
   }

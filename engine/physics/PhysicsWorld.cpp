@@ -16,9 +16,6 @@ namespace engine {
 namespace {
 
 constexpr float kPoseEpsilon = 1e-5f;
-// Below one shape looking around per this many shapes in the world, tree queries beat a grid
-// rebuilt for the measurement (measured on bench_physics' crowds).
-constexpr std::size_t kGridShapesPerTreeQuery = 8;
 // A runaway chain of callbacks that keep re-queuing each other is cut off here.
 constexpr std::size_t kMaxEventsPerDispatch = 100000;
 
@@ -200,8 +197,11 @@ void PhysicsWorld::Attach(Collider& collider) {
   }
   collider.attachedIndex_ = attached_.size();
   attached_.push_back(&collider);
-  if (collider.trigger_) ++triggersInWorld_;
+  gridShapes_.emplace_back();
   collider.measuredLayer_ = collider.Layer();
+  RefreshGridShape(collider);
+  grid_.Insert(static_cast<std::uint32_t>(collider.attachedIndex_), GridBox(BroadBox(collider)));
+  if (collider.trigger_) ++triggersInWorld_;
   Flag(collider);
 }
 
@@ -213,6 +213,14 @@ void PhysicsWorld::Detach(Collider& collider) {
     triggerTree_->DestroyProxy(collider.triggerProxy_);
     collider.triggerProxy_ = -1;
   }
+  const auto index = static_cast<std::uint32_t>(collider.attachedIndex_);
+  const auto lastIndex = static_cast<std::uint32_t>(attached_.size() - 1);
+  grid_.Remove(index);
+  if (index != lastIndex) {
+    grid_.Rename(lastIndex, index);
+    gridShapes_[index] = gridShapes_[lastIndex];
+  }
+  gridShapes_.pop_back();
   Collider* last = attached_.back();
   attached_[collider.attachedIndex_] = last;
   last->attachedIndex_ = collider.attachedIndex_;
@@ -314,6 +322,23 @@ void PhysicsWorld::PullTransforms() {
 
 void PhysicsWorld::Flag(const Collider& collider) { flagged_.push_back(collider.serial_); }
 
+void PhysicsWorld::RefreshGridShape(const Collider& c) {
+  GridShape& shape = gridShapes_[c.attachedIndex_];
+  shape.collider = const_cast<Collider*>(&c);
+  shape.owner = &c.Owner();
+  shape.serial = c.serial_;
+  shape.dueMark = c.measureMark_;
+  shape.layer = c.measuredLayer_;
+  shape.trigger = c.trigger_;
+  const b2Shape* form = c.fixture_->GetShape();
+  shape.circle = form->GetType() == b2Shape::e_circle;
+  if (shape.circle) {
+    const b2Vec2 at = b2Mul(c.fixture_->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(form)->m_p);
+    shape.radius = form->m_radius;
+    shape.center = {at.x, at.y};
+  }
+}
+
 const b2AABB& PhysicsWorld::BroadBox(const Collider& collider) const {
   return collider.triggerProxy_ >= 0 ? triggerTree_->GetFatAABB(collider.triggerProxy_) : collider.fixture_->GetAABB(0);
 }
@@ -372,6 +397,8 @@ void PhysicsWorld::MeasureOverlaps() {
   for (Tracked& t : bodies_) {
     const b2Transform& xf = t.body->GetTransform();
     const glm::vec4 pose(xf.p.x, xf.p.y, xf.q.s, xf.q.c);
+    // A shape that did not move still lies inside the box it was filed with in the grid, even
+    // where Box2D refitted its box (a box widened for a fast move shrinks back).
     if (SamePose(pose, t.measured)) continue;
     t.measured = pose;
     for (b2Fixture* f = t.body->GetFixtureList(); f; f = f->GetNext()) due(*ColliderOf(f));
@@ -391,6 +418,11 @@ void PhysicsWorld::MeasureOverlaps() {
     }
   }
   if (due_.empty()) return;
+  for (const Collider* c : due_)
+    if (c->fixture_) {
+      RefreshGridShape(*c);
+      grid_.Move(static_cast<std::uint32_t>(c->attachedIndex_), GridBox(BroadBox(*c)));
+    }
 
   // The due colliders' pairs are measured again. Each pair is tested once: by its trigger (the
   // one first in serial order when both are), or by a moved plain shape when its trigger is not
@@ -400,12 +432,13 @@ void PhysicsWorld::MeasureOverlaps() {
   const bool standingTriggers = triggersInWorld_ > dueTriggers;
   entered_.clear();
   exited_.clear();
-  const auto overlapsNow = [&](Collider& x, Collider& o) {
+  // Only a due collider's partners are looked over for ended pairs, so only its marks count.
+  const auto overlapsNow = [&](Collider& x, Collider& o, bool otherDue) {
     if (!MarkPartner(x, o.serial_)) {
       entered_.push_back(std::minmax(x.serial_, o.serial_));
       return;
     }
-    MarkPartner(o, x.serial_);
+    if (otherDue) MarkPartner(o, x.serial_);
   };
   // Whether o, found near x, makes a pair that x measures.
   const auto measure = [&](Collider& x, Collider& o) {
@@ -414,67 +447,29 @@ void PhysicsWorld::MeasureOverlaps() {
     if (o.measureMark_ == measurement_ && (!x.trigger_ || (o.trigger_ && o.serial_ < x.serial_))) return;
     // The layers read at the last change of layers (or when the shape joined) are the live ones.
     if (!matrix_.Collide(x.measuredLayer_, o.measuredLayer_) || !Overlapping(x, o)) return;
-    overlapsNow(x, o);
+    overlapsNow(x, o, o.measureMark_ == measurement_);
   };
   const auto looks = [&](const Collider& x) { return x.fixture_ && (x.trigger_ || standingTriggers); };
-  bool tree = nearQueries_ == NearQueries::Tree;
-  if (nearQueries_ == NearQueries::Auto) {
-    // A tree query costs about as much as putting some eight shapes in the grid.
-    std::size_t lookers = 0;
-    for (const Collider* x : due_) lookers += looks(*x) ? 1 : 0;
-    tree = lookers * kGridShapesPerTreeQuery < colliders_.size();
-  }
-  if (tree) {
+  if (nearQueries_ == NearQueries::Tree) {
     for (Collider* x : due_) {
       if (!looks(*x)) continue;
       FixturesNear(BroadBox(*x), near_);
       for (b2Fixture* f : near_) measure(*x, *ColliderOf(f));
     }
   } else {
-    // The grid holds every shape's broad-phase box, as Box2D's tree does, so the shapes found near
-    // each due one are those its tree query would find.
-    // What the filters read of each shape is copied next to it, so that a candidate costs a
-    // collider read only when its pair is tested; the same filters as `measure` above.
-    bool gridBuilt = false;
+    // The grid holds every shape's broad-phase box, as Box2D's trees do, so the shapes found near
+    // each due one are those its tree query would find; the same filters as `measure` above.
     for (Collider* x : due_) {
       if (!looks(*x)) continue;
-      if (!gridBuilt) {
-        gridBuilt = true;
-        grid_.Clear();
-        gridShapes_.clear();
-        for (Collider* c : attached_) {
-          grid_.Add(GridBox(BroadBox(*c)));
-          GridShape& shape = gridShapes_.emplace_back(
-              GridShape{c, &c->Owner(), c->serial_, c->measuredLayer_, c->trigger_, c->measureMark_ == measurement_});
-          const b2Shape* form = c->fixture_->GetShape();
-          if (form->GetType() == b2Shape::e_circle) {
-            const b2Vec2 at = b2Mul(c->fixture_->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(form)->m_p);
-            shape.circle = true;
-            shape.radius = form->m_radius;
-            shape.center = {at.x, at.y};
-          }
-        }
-        grid_.Build();
-      }
-      const GameObject* owner = &x->Owner();
-      const std::uint64_t serial = x->serial_;
-      const bool trigger = x->trigger_;
-      const int layer = x->measuredLayer_;
-      const b2Shape* form = x->fixture_->GetShape();
-      const bool circle = form->GetType() == b2Shape::e_circle;
-      glm::vec2 center(0.0f);
-      if (circle) {
-        const b2Vec2 at = b2Mul(x->fixture_->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(form)->m_p);
-        center = {at.x, at.y};
-      }
-      grid_.Query(GridBox(BroadBox(*x)), [&](std::uint32_t i) {
+      const GridShape& me = gridShapes_[x->attachedIndex_];
+      grid_.Query(grid_.BoxOf(static_cast<std::uint32_t>(x->attachedIndex_)), [&](std::uint32_t i) {
         const GridShape& o = gridShapes_[i];
-        if (o.owner == owner || (!trigger && !o.trigger)) return;  // x itself included
-        if (o.due && (!trigger || (o.trigger && o.serial < serial))) return;
-        if (!matrix_.Collide(layer, o.layer)) return;
-        const int quick = circle && o.circle ? CirclesOverlap(center, form->m_radius, o.center, o.radius) : -1;
+        if (o.owner == me.owner || (!me.trigger && !o.trigger)) return;  // x itself included
+        if (o.dueMark == measurement_ && (!me.trigger || (o.trigger && o.serial < me.serial))) return;
+        if (!matrix_.Collide(me.layer, o.layer)) return;
+        const int quick = me.circle && o.circle ? CirclesOverlap(me.center, me.radius, o.center, o.radius) : -1;
         if (quick == 0 || (quick < 0 && !Overlapping(*x, *o.collider))) return;
-        overlapsNow(*x, *o.collider);
+        overlapsNow(*x, *o.collider, o.dueMark == measurement_);
       });
     }
   }

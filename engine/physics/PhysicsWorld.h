@@ -82,11 +82,10 @@ class PhysicsWorld : public SceneSystem {
 
   /// Trigger pairs overlapping now (after the last step), whatever has been dispatched.
   std::size_t OverlapCount() const { return overlaps_.size(); }
-  /// How the shapes near a moved one are found: with the world's own grid of every shape (rebuilt
-  /// for the measurement: cheap per shape, so best when many moved), with one Box2D tree query per
-  /// moved shape (best when few did), or by whichever costs less at each step (the default). All
-  /// find the same shapes, so the events are the same.
-  enum class NearQueries { Auto, Grid, Tree };
+  /// How the shapes near a moved one are found: in the world's own grid of every shape's
+  /// broad-phase box, kept up to date as shapes move (the default), or with one Box2D tree query
+  /// per moved shape. Both find the same shapes, so the events are the same.
+  enum class NearQueries { Grid, Tree };
   void SetNearQueries(NearQueries queries) { nearQueries_ = queries; }
 
   /// Delivers queued trigger events now. Re-entrant calls (from a callback) return at once: the
@@ -153,6 +152,8 @@ class PhysicsWorld : public SceneSystem {
   bool Overlapping(const Collider& a, const Collider& b) const;
   /// The collider's pairs need measuring again at the next step.
   void Flag(const Collider& collider);
+  /// What the grid keeps of a shape in the world, read again from it.
+  void RefreshGridShape(const Collider& collider);
   bool Accepts(const Collider& collider, std::uint32_t layerMask, bool hitTriggers) const;
 
   std::unique_ptr<b2World> world_;
@@ -177,20 +178,22 @@ class PhysicsWorld : public SceneSystem {
   // Reused by every measurement, so a step allocates nothing once they have grown.
   std::vector<Collider*> due_;
   std::vector<b2Fixture*> near_;
+  // Every shape in the world, by its place in `attached_`, with what the overlap filters read of
+  // it copied next to it, so that a candidate costs a collider read only when its pair is tested.
   OverlapGrid grid_;
   struct GridShape {
     Collider* collider = nullptr;
     const GameObject* owner = nullptr;
     std::uint64_t serial = 0;
+    std::uint64_t dueMark = 0;  // the measurement that last found it due
     int layer = 0;
     bool trigger = false;
-    bool due = false;  // measured again in this measurement
     bool circle = false;  // a circle of `radius` about `center` (world), which decides most pairs at once
     float radius = 0.0f;
     glm::vec2 center{0.0f};
   };
-  std::vector<GridShape> gridShapes_;  // by grid index
-  NearQueries nearQueries_ = NearQueries::Auto;
+  std::vector<GridShape> gridShapes_;  // parallel to attached_
+  NearQueries nearQueries_ = NearQueries::Grid;
   std::vector<PairKey> entered_, exited_;
   std::uint64_t nextSerial_ = 1;
   bool autoSimulation_ = true;

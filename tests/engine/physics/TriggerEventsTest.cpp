@@ -261,9 +261,9 @@ TEST(Physics, ManualSimulationMovesTheWorldOnlyWhenAsked) {
   EXPECT_NEAR(ball.GetTransform().Position().z, 1.0f, 1e-4f);
 }
 
-// A crowd walking, teleported, pooled, re-layered, destroyed and replaced among sensors, huts, a
-// wide zone and a shape far away: the world's own grid finds exactly the events Box2D's tree
-// queries find, in the same order, step by step.
+// A crowd walking, sprinting, teleported, pooled, re-layered, destroyed and replaced among
+// sensors, huts, a wide zone and a shape far away: the world's own grid, kept from step to step,
+// finds exactly the events Box2D's tree queries find, in the same order, step by step.
 TEST(Physics, TheGridFindsTheSameTriggerEventsAsTheTreeQueries) {
   struct Crowd {
     engine::Scene scene;
@@ -309,6 +309,11 @@ TEST(Physics, TheGridFindsTheSameTriggerEventsAsTheTreeQueries) {
       log.push_back("step " + std::to_string(step));
       for (std::size_t i = static_cast<std::size_t>(step % 3); i < units.size(); i += 3)
         units[i]->GetComponent<engine::Rigidbody>()->SetVelocity({random.Range(-3.0f, 3.0f), 0, random.Range(-3.0f, 3.0f)});
+      // Sprinters dash and stop dead, so Box2D widens their boxes for the dash and shrinks them
+      // back while they stand.
+      for (std::size_t i = 0; i < 4; ++i)
+        units[i]->GetComponent<engine::Rigidbody>()->SetVelocity(
+            step % 4 == 0 ? glm::vec3(random.Range(-40.0f, 40.0f), 0, random.Range(-40.0f, 40.0f)) : glm::vec3(0.0f));
       GameObject& jumper = *units[static_cast<std::size_t>(random.Range(0, static_cast<int>(units.size())))];
       jumper.GetTransform().SetPosition(Spot());
       if (step % 5 == 0) {
