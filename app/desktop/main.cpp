@@ -31,8 +31,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/AssetManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameHost.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/StartupScreen.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   std::string screenshot;
+  std::string startupShot;
   bool headless = false;
   bool showcase = false;
   bool reportStartup = false;
@@ -83,6 +87,9 @@ int main(int argc, char** argv) {
       });
   app.add_option("--screenshot", desktop.screenshot, "Write a PNG of the last frame to FILE and quit (with --frames N)")
       ->type_name("FILE");
+  app.add_option("--startup-shot", desktop.startupShot,
+                 "Write a PNG of the first frame the window shows (the loading screen, before the game is made) to FILE")
+      ->type_name("FILE");
   app.add_flag("--headless", desktop.headless, "Run without a window (nothing is drawn)");
   app.add_flag("--showcase", desktop.showcase, "Show the renderer's still showcase scene instead of the game");
   app.add_flag("--report-startup", desktop.reportStartup,
@@ -102,6 +109,10 @@ int main(int argc, char** argv) {
   ParseSize(desktop.size, desktop.width, desktop.height);
   if (desktop.headless && !desktop.screenshot.empty()) {
     std::cerr << "ageforge: --screenshot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
+    return engine::AppOptions::kUsageError;
+  }
+  if (desktop.headless && !desktop.startupShot.empty()) {
+    std::cerr << "ageforge: --startup-shot needs a window; drop --headless (under no display, run with xvfb-run -a)\n";
     return engine::AppOptions::kUsageError;
   }
   if (desktop.headless && !desktop.shots.empty()) {
@@ -144,8 +155,13 @@ int main(int argc, char** argv) {
   if (!desktop.headless) {
     std::string error;
     // A screenshot needs pixels, not a screen: it may draw off screen when there is no display.
-    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error, !desktop.screenshot.empty(),
-                                         startReading);
+    const bool offscreenAllowed = !desktop.screenshot.empty() || !desktop.startupShot.empty();
+    // The game's first frames are its loading screen: its backdrop as soon as the window can show
+    // anything, then its whole look (below), then the game.
+    std::optional<glm::vec4> firstColour;
+    if (!desktop.showcase) firstColour = LoadingScreen::kBackdropColour;
+    window = engine::DesktopWindow::Open("ageforge", desktop.width, desktop.height, error, offscreenAllowed, startReading,
+                                         firstColour);
     if (!window) {
       std::cerr << "ageforge: " << error << "\n";
       return 1;
@@ -153,8 +169,31 @@ int main(int argc, char** argv) {
   }
 
   const auto windowOpen = std::chrono::steady_clock::now();
+  const auto firstShown = window ? window->FirstFrameShown() : windowOpen;
+  // Then the loading screen's whole look, shown before anything of the game is made; it stays on
+  // screen while the game is built and boots.
+  std::unique_ptr<StartupScreen> startup;
+  if (window && !desktop.showcase) {
+    startup = std::make_unique<StartupScreen>(window->Backend());
+    startup->Draw(window->Width(), window->Height());
+    if (!desktop.startupShot.empty()) {
+      engine::Bitmap image;
+      std::string error;
+      if (!window->Backend().ReadPixels(image) || !engine::WritePng(desktop.startupShot, image, error)) {
+        std::cerr << "ageforge: --startup-shot failed: " << (error.empty() ? "no pixels to read" : error) << "\n";
+        return 1;
+      }
+    }
+    window->Present();
+  }
   // What the start-up report breaks the time into, after the window opened.
-  std::chrono::steady_clock::time_point contentRead = windowOpen, hostMade = windowOpen, frameMade = windowOpen;
+  const auto lookShown = std::chrono::steady_clock::now();
+  // The 3D views' shader is made once the first frame is up, which waited only for the interface's.
+  if (window && !window->Backend().PrepareViews()) {
+    std::cerr << "ageforge: OpenGL set-up failed: " << window->Backend().Error() << "\n";
+    return 1;
+  }
+  std::chrono::steady_clock::time_point contentRead = lookShown, hostMade = lookShown, frameMade = lookShown;
 
   // A screenshot run is a fixed sequence of frames, so the same command draws the same image.
   const bool fixedStep = desktop.headless || !desktop.screenshot.empty() || !desktop.shots.empty();
@@ -253,6 +292,12 @@ int main(int argc, char** argv) {
     }
     if (fixedStep) manual->Advance(delta);
     scene.Frame(delta);
+    if (startup) {
+      // Until the game's own loading screen arrives, its stand-in covers the frame, so a first
+      // launch never shows the interface over an empty sky before it.
+      if (AssetManager::THIS && AssetManager::THIS->LoadingScreenOnItsWay()) startup->Draw(window->Width(), window->Height());
+      else startup.reset();
+    }
     ++frame;
     if (frame == 1) frameMade = std::chrono::steady_clock::now();
     played += delta;
@@ -269,10 +314,16 @@ int main(int argc, char** argv) {
     if (frame == 1 && desktop.reportStartup) {
       using Ms = std::chrono::duration<double, std::milli>;
       const auto at = [&](std::chrono::steady_clock::time_point t) { return Ms(t - started).count(); };
-      std::cout << "ageforge: first frame " << (window ? "on screen" : "made") << " "
-                << at(std::chrono::steady_clock::now()) << " ms after start (the window was open at " << at(windowOpen)
-                << " ms, the content read at " << at(contentRead) << " ms, the game made at " << at(hostMade)
-                << " ms, its first frame at " << at(frameMade) << " ms)\n";
+      const double now = at(std::chrono::steady_clock::now());
+      if (window)
+        std::cout << "ageforge: first frame on screen " << at(firstShown)
+                  << " ms after start (the loading screen's backdrop; the window was open at " << at(windowOpen)
+                  << " ms, the loading screen's look on screen at " << at(lookShown) << " ms, the content read at "
+                  << at(contentRead) << " ms, the game made at " << at(hostMade) << " ms, its first frame made at "
+                  << at(frameMade) << " ms and on screen at " << now << " ms)\n";
+      else
+        std::cout << "ageforge: first frame made " << now << " ms after start (the content read at " << at(contentRead)
+                  << " ms, the game made at " << at(hostMade) << " ms)\n";
     }
     // An open-ended headless run keeps to real time instead of spinning a core.
     if (!window && limit == 0) SDL_Delay(static_cast<Uint32>(delta * 1000.0f));

@@ -19,7 +19,8 @@ const char* kNoDisplayHelp =
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height, std::string& error,
-                                                   bool allowOffscreen, const std::function<void()>& videoStarted) {
+                                                   bool allowOffscreen, const std::function<void()>& videoStarted,
+                                                   std::optional<glm::vec4> firstColour) {
   // Touch screens send touch events of their own; the mouse copies SDL would add are dropped.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -60,12 +61,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync when the driver allows it
+  w->RefreshSize();
+  if (firstColour) {
+    glViewport(0, 0, w->width_, w->height_);
+    glClearColor(firstColour->r, firstColour->g, firstColour->b, firstColour->a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(w->window_);
+  }
+  w->firstShown_ = std::chrono::steady_clock::now();
   w->backend_ = std::make_unique<GlRenderBackend>();
   if (!w->backend_->Ok()) {
     error = "OpenGL set-up failed: " + w->backend_->Error();
     return nullptr;
   }
-  w->RefreshSize();
   return w;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/desktop/GlRenderBackend.h"
@@ -24,10 +27,15 @@ class DesktopWindow {
   /// nothing. `videoStarted` is called once SDL's video is up, before the window and its GL
   /// context are made (most of the time Open takes): work for other threads starts there, since
   /// starting the video may spawn a process (the session bus), which is unsafe while other
-  /// threads run.
+  /// threads run. With `firstColour` the window shows that colour as soon as its context exists,
+  /// before any shader is made (the first shader costs the driver's compiler start), so the player
+  /// sees the first frame as early as the driver allows.
   static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height, std::string& error,
                                              bool allowOffscreen = false,
-                                             const std::function<void()>& videoStarted = {});
+                                             const std::function<void()>& videoStarted = {},
+                                             std::optional<glm::vec4> firstColour = std::nullopt);
+  /// When the `firstColour` frame of Open was shown (the time Open returned when there was none).
+  std::chrono::steady_clock::time_point FirstFrameShown() const { return firstShown_; }
   /// True when drawing goes to no screen (SDL's offscreen driver).
   bool Offscreen() const { return offscreen_; }
   ~DesktopWindow();
@@ -55,6 +63,7 @@ class DesktopWindow {
   int width_ = 0, height_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
   bool offscreen_ = false;
+  std::chrono::steady_clock::time_point firstShown_;
 };
 
 }  // namespace engine

@@ -123,6 +123,14 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
+// The bound texture is sampled linearly and clamped at its edges.
+void SetSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 // Attribute `index` reads `components` floats at `offset` of each vertex of `stride` bytes.
 void FloatAttribute(GLuint index, GLint components, std::size_t stride, std::size_t offset) {
   glEnableVertexAttribArray(index);
@@ -156,9 +164,38 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
 }  // namespace
 
 GlRenderBackend::GlRenderBackend() {
+  uiProgram_ = Link(kUiVertex, kUiFragment, error_);
+  if (!uiProgram_) return;
+  uUiTransform_ = glGetUniformLocation(uiProgram_, "uTransform");
+  uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+  glBindVertexArray(0);
+
+  // Sampled like every other texture (linear, clamped: the same texel for a 1×1 white), so the
+  // software rasterizer makes one variant of the interface's shader for both, not one each.
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  SetSampling();
+  ok_ = true;
+}
+
+bool GlRenderBackend::PrepareViews() {
+  if (!ok_) return false;
+  if (meshProgram_) return true;
   meshProgram_ = Link(kMeshVertex, kMeshFragment, error_);
-  uiProgram_ = meshProgram_ ? Link(kUiVertex, kUiFragment, error_) : 0;
-  if (!meshProgram_ || !uiProgram_) return;
+  if (!meshProgram_) {
+    ok_ = false;
+    return false;
+  }
   auto loc = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
   uModel_ = loc("uModel");
   uViewProj_ = loc("uViewProj");
@@ -181,25 +218,7 @@ GlRenderBackend::GlRenderBackend() {
   uEdgeColor_ = loc("uEdgeColor");
   uEdgePower_ = loc("uEdgePower");
   uSeeThrough_ = loc("uSeeThrough");
-  uUiTransform_ = glGetUniformLocation(uiProgram_, "uTransform");
-  uUiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
-
-  glGenVertexArrays(1, &uiVao_);
-  glGenBuffers(1, &uiVbo_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
-  FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
-  FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
-  glBindVertexArray(0);
-
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  ok_ = true;
+  return true;
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -245,10 +264,7 @@ unsigned GlRenderBackend::Texture(const std::shared_ptr<const Bitmap>& bitmap) {
   if (!t.id) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetSampling();
     t.owner = bitmap;
   }
   glBindTexture(GL_TEXTURE_2D, t.id);
@@ -293,7 +309,7 @@ void GlRenderBackend::DrawItems(Items begin, Items end, bool silhouettes) {
 }
 
 void GlRenderBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& transparent) {
-  if (!ok_) return;
+  if (!PrepareViews()) return;
   glDepthMask(GL_TRUE);
   if (view.clearColorBuffer) {
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);

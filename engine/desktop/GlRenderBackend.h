@@ -13,13 +13,18 @@ namespace engine {
 // of meshes and bitmaps are kept while their owners live and re-uploaded when a bitmap changes.
 class GlRenderBackend : public RenderBackend {
  public:
-  /// Needs a current OpenGL 3.3 context; Ok() is false (and Error() says why) when the shaders fail.
+  /// Needs a current OpenGL 3.3 context; Ok() is false (and Error() says why) when the interface's
+  /// shader fails. Only the interface's shader is made here (a first frame of interface alone,
+  /// such as the loading screen, waits for nothing more); the 3D views' one is made by PrepareViews.
   GlRenderBackend();
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
   bool Ok() const { return ok_; }
+  /// Makes the 3D views' shader unless made; false (Ok() too, and Error() says why) when it fails.
+  /// DrawView calls it; a program calls it after its first frame to report a failure at start-up.
+  bool PrepareViews();
   const std::string& Error() const { return error_; }
 
   const char* Name() const override { return "opengl"; }

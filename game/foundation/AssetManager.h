@@ -50,6 +50,11 @@ class AssetManager : public Singleton<AssetManager> {
   engine::CancelAction RequestLoadingScreen(InstanceCallback onGet);
   /// Destroys that instance and releases the template.
   void RefundLoadingScreen(engine::GameObject& screen);
+  /// True from a request of the loading screen until it is delivered (a load takes a frame or
+  /// more): the window shows the screen's look meanwhile, not the world and interface behind it.
+  bool LoadingScreenOnItsWay() const {
+    return loadingScreen.Handle().Valid() && !loadingScreen.Asset() && !loadingScreen.Failed();
+  }
   /// Loads the particle template of a special form and delivers a new instance of it, or none.
   engine::CancelAction RequestRvParticle(SpecialType specialType, InstanceCallback onGet);
   /// Destroys the instance and releases the template.

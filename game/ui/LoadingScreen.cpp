@@ -23,10 +23,21 @@ constexpr const char* kSayings[] = {"jiazaitishi1", "jiazaitishi2", "jiazaitishi
                                     "jiazaitishi6", "jiazaitishi7", "jiazaitishi8", "jiazaitishi9", "jiazaitishi10"};
 
 void Build(engine::GameObject& root) {
+  const LoadingScreen::Parts parts = LoadingScreen::BuildLook(root);
+  parts.saying->SetText(LocalizationLanguage::THIS().GetText(kDefaultSaying));
+  auto& screen = root.AddComponent<LoadingScreen>();
+  screen.fillImage = parts.fill;
+  screen.textTMP = parts.saying;
+  screen.sayings.assign(std::begin(kSayings), std::end(kSayings));
+}
+
+}  // namespace
+
+LoadingScreen::Parts LoadingScreen::BuildLook(engine::GameObject& root) {
   root.AddComponent<engine::RectTransform>();
   root.AddComponent<engine::Canvas>().SetSortOrder(kSortOrder);
   auto& backdrop = root.AddComponent<engine::Image>();
-  backdrop.SetColor({0.16f, 0.12f, 0.22f, 1.0f});
+  backdrop.SetColor(kBackdropColour);
 
   engine::GameObject& bar = UiChild(root, "Bar");
   bar.GetComponent<engine::RectTransform>()->Place({0.15f, 0.2f}, {0.85f, 0.2f}, {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -50,15 +61,8 @@ void Build(engine::GameObject& root) {
   text.SetFontSize(40.0f);
   text.SetAlignment(engine::TextAnchor::LowerCenter);
   text.SetColor({1.0f, 0.95f, 0.85f, 1.0f});
-  text.SetText(LocalizationLanguage::THIS().GetText(kDefaultSaying));
-
-  auto& screen = root.AddComponent<LoadingScreen>();
-  screen.fillImage = &fillImage;
-  screen.textTMP = &text;
-  screen.sayings.assign(std::begin(kSayings), std::end(kSayings));
+  return {&fillImage, &text};
 }
-
-}  // namespace
 
 void LoadingScreen::Awake() { THIS = this; }
 

@@ -102,7 +102,9 @@ TEST_F(DesktopApp, TheGameReadWhileTheWindowOpensStartsAndTellsWhenItsFirstFrame
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     const std::size_t line = outcome.output.find("ageforge: first frame on screen ");
     ASSERT_NE(line, std::string::npos) << outcome.output;
-    EXPECT_NE(outcome.output.find(" ms after start (the window was open at ", line), std::string::npos) << outcome.output;
+    for (const char* split : {" ms after start (the loading screen's backdrop; the window was open at ",
+                              " ms, the loading screen's look on screen at ", " ms, its first frame made at "})
+      EXPECT_NE(outcome.output.find(split, line), std::string::npos) << split << "\n" << outcome.output;
     EXPECT_EQ(outcome.output.find("[error]"), std::string::npos) << outcome.output;
     EXPECT_TRUE(fs::exists(shot));
   }
