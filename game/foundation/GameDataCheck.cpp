@@ -173,6 +173,64 @@ class Checker {
       }
       for (std::size_t r = 0; r < legacy; ++r)
         onLand(level.legacyRoomDatas[r].newPosition, "legacyRoomDatas[" + std::to_string(r) + "].newPosition");
+      CheckPortalOutOfTheWay(level, file);
+    }
+  }
+
+  // How far the exit portal stands at least from every straight way between a node of the world
+  // and its room or one of the room's buildings: the portal's trigger and the hero's sensor reach
+  // two and a half between them, and a hero walks a little to either side of the straight line.
+  static constexpr float kPortalClearance = 4.0f;
+
+  static glm::vec2 Ground(const glm::vec3& position) { return {position.x, position.z}; }
+
+  static float DistanceToWay(glm::vec2 point, glm::vec2 from, glm::vec2 to) {
+    const glm::vec2 way = to - from;
+    const float length2 = glm::dot(way, way);
+    const float along = length2 > 0.0f ? glm::clamp(glm::dot(point - from, way) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(from + way * along - point);
+  }
+
+  static std::string At(glm::vec2 point) {
+    std::ostringstream out;
+    out.precision(1);
+    out << std::fixed << "(" << point.x << ", " << point.y << ")";
+    return out.str();
+  }
+
+  // An open portal takes a hero holding the age's last tool as soon as it walks in: one standing
+  // in the way between the nodes and the base sends the hero on to the next age while it is still
+  // carrying loads to the room's farm and barrack.
+  void CheckPortalOutOfTheWay(const LevelData& level, const std::string& file) {
+    const auto& units = level.worldShallowData.unitDatas;
+    std::vector<glm::vec2> bases{Ground(level.roomData.position)};
+    for (const auto& building : level.roomData.buildings)
+      if (building) bases.push_back(Ground(level.roomData.position + building->position));
+    for (std::size_t p = 0; p < units.size(); ++p) {
+      if (!units[p] || units[p]->type != UnitType::Portal) continue;
+      const glm::vec2 portal = Ground(units[p]->position);
+      // The way the portal stands closest to.
+      float closest = kPortalClearance;
+      glm::vec2 closestNode{0.0f};
+      glm::vec2 closestBase{0.0f};
+      for (const auto& node : units) {
+        if (!node || node->type != UnitType::Resource) continue;
+        for (const glm::vec2 base : bases) {
+          const float distance = DistanceToWay(portal, Ground(node->position), base);
+          if (distance >= closest) continue;
+          closest = distance;
+          closestNode = Ground(node->position);
+          closestBase = base;
+        }
+      }
+      if (closest >= kPortalClearance) continue;
+      std::ostringstream problem;
+      problem.precision(1);
+      problem << std::fixed << "the exit portal stands " << closest << " from the way between the node at "
+              << At(closestNode) << " and the base at " << At(closestBase) << "; an open portal takes the hero who "
+              << "walks in, so it must stand at least " << kPortalClearance
+              << " off every way from a node to the room and its buildings";
+      Fail(file, "worldShallowData.unitDatas[" + std::to_string(p) + "].position", problem.str());
     }
   }
 

@@ -220,6 +220,12 @@ TEST(GameDataContent, ADataErrorNamesTheFileTheKeyPathAndTheProblem) {
       {"levels/SaberLevel.json", "/worldShallowData/houseLevel", 0,
        "content/levels/SaberLevel.json: worldShallowData.houseLevel: level 0 is outside 1 to 10"},
       {"levels/Level2.json", "/roomData/subCurrent", -3, "content/levels/Level2.json: roomData.subCurrent: -3 is below 0"},
+      // The exit portal stands out of the way between the nodes and the base (in the middle of the
+      // first age's lane it took the hero on to the next age before the room's farms were built).
+      {"levels/Level1.json", "/worldShallowData/unitDatas/32/position", {{"x", 0.0}, {"y", 0.0}, {"z", -10.7}},
+       "content/levels/Level1.json: worldShallowData.unitDatas[32].position: the exit portal stands 0.1 from the way "
+       "between the node at (0.1, -6.9) and the base at (0.0, -28.0); an open portal takes the hero who walks in, so it "
+       "must stand at least 4.0 off every way from a node to the room and its buildings"},
       // A room's farm or barrack opens at an authored level.
       {"levels/Level2.json", "/roomData/buildings/1/usableAt", 12,
        "content/levels/Level2.json: roomData.buildings[1].usableAt: level 12 is not authored (1 to 10)"},
