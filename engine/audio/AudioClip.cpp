@@ -36,7 +36,9 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   out.reserve(44 + dataBytes);
   tag("RIFF");
   u32(36 + dataBytes);

@@ -130,7 +130,9 @@ std::string GameDataExtensions::Time2AgeName(int time,
                                              const std::function<std::string(std::string_view key)>& localize) {
   if (time < 0) {
     // Magnitude through long long so that the most negative int keeps its digits.
-    return "-" + std::to_string(-static_cast<long long>(time)) + " " + localize("gongyuanqian");
+    std::string text = "-";
+    text += std::to_string(-static_cast<long long>(time));
+    return text + " " + localize("gongyuanqian");
   }
   return std::to_string(time) + " " + localize("gongyuanhou");
 }
