@@ -46,6 +46,9 @@ engine::Text& Label(engine::GameObject& parent, const char* name, float size) {
   text.SetColor(glm::vec4(1.0f));
   text.SetOutline(true, {0.0f, 0.0f, 0.0f, 1.0f}, 3.0f);
   text.SetRaycastTarget(false);
+  // Every text of a bar is one line: a panel growing from nothing must not stack its label's
+  // characters while it is narrower than the label.
+  text.Style().wrap = false;
   return text;
 }
 

@@ -68,6 +68,22 @@ TEST_F(UnitBarTest, AFillablesBarHangsOverItAndShowsItsFillNumberAndColourAsThey
   EXPECT_GT(bar->containerBar.Get()->SizeDelta().x, width + 100.0f);
 }
 
+// A bar that grows from nothing on a unit's natural spawn keeps its label on one line while its
+// panel is still narrower than the text (it read "0", "/", "2", "0" down the unit before).
+TEST_F(UnitBarTest, ALabelStaysOnOneLineWhileItsBarGrowsFromNothing) {
+  node->OnSpawnModel(true);
+  Frames(4);
+  ProgressBar* bar = Bar(*node);
+  ASSERT_NE(bar, nullptr);
+  node->OnZeroWidthProgressBar();
+  node->OnSetText("0/20", "", 0, 0.0f, 0.0f, false, false);
+  ASSERT_LT(bar->containerBar.Get()->SizeDelta().x, 1.0f);
+  for (int frame = 0; frame < 10; ++frame) {
+    EXPECT_EQ(bar->labelTMP.Get()->Layout().lineCount, 1) << "frame " << frame;
+    Frames(1);
+  }
+}
+
 TEST_F(UnitBarTest, ABarBackInItsPoolStartsFreshForTheNextUnit) {
   node->OnSpawnModel(true);
   Frames(4);
