@@ -41,6 +41,14 @@ constexpr float kIconInset = 8.0f;
 constexpr float kLabelGap = 12.0f;
 constexpr float kLabelSize = 46.0f;
 
+// The looks of the house's and the outposts' markers: the house on a light disc, and the key an
+// outpost rewards on a dark one (the worker's gold disc would swallow the gold key).
+const UIWaypoint::Look kHouseLook{{1.0f, 0.95f, 0.84f, 1.0f}, "house"};
+const UIWaypoint::Look kOutpostLook{{0.16f, 0.24f, 0.52f, 1.0f}, "key"};
+// How hard the markers punch when they call the player back.
+constexpr float kFillablePunch = 0.4f;
+constexpr float kOutpostPunch = 1.25f;
+
 // What a bag punch does to the gem icon.
 constexpr float kPunch = 0.25f;
 constexpr float kPunchSeconds = 0.35f;
@@ -117,6 +125,7 @@ void UIManager::BuildCanvases() {
   // Nothing on these canvases but icons and counters: taps pass through to the joystick.
   engine::Canvas& waypoints = UiScreenCanvas(Owner(), "WaypointCanvas", kWaypointCanvasOrder, false);
   waypointCanvas = waypoints.Rect();
+  houseWaypoint = &UIWaypointAlpha::Build(waypoints.Owner().CreateChild("HouseWaypoint"), kHouseLook);
   engine::Canvas& game = UiScreenCanvas(Owner(), "GameCanvas", kGameCanvasOrder, false);
   engine::Canvas& menu = UiScreenCanvas(Owner(), "MetaCanvas", kMenuCanvasOrder, false);
   engine::Canvas& panels = UiScreenCanvas(Owner(), "PanelCanvas", kPanelCanvasOrder, true);
@@ -219,6 +228,33 @@ void UIManager::RefreshKeys() {
   // Keys are the hero's as soon as they are collected; the counter catches up as each one lands.
   const int inFlight = flights ? flights->KeysInFlight() : 0;
   Show(keyCounter, std::max(0, (data ? data->key : 0) - inFlight));
+}
+
+UIWaypointAlpha* UIManager::OutpostWaypoint(int index) {
+  engine::RectTransform* canvas = waypointCanvas.Get();
+  if (index < 0 || !canvas) return nullptr;
+  while (static_cast<int>(outpostWaypoints.size()) <= index) {
+    const std::string name = "OutpostWaypoint" + std::to_string(outpostWaypoints.size());
+    outpostWaypoints.emplace_back(&UIWaypointAlpha::Build(canvas->Owner().CreateChild(name), kOutpostLook));
+  }
+  return outpostWaypoints[static_cast<std::size_t>(index)].Get();
+}
+
+void UIManager::PunchFillableWaypoints() {
+  if (UIWaypointAlpha* house = houseWaypoint.Get(); house && house->Pointing()) house->Punch(kFillablePunch, 1);
+  for (const auto& handle : outpostWaypoints)
+    if (UIWaypointAlpha* outpost = handle.Get(); outpost && outpost->Pointing()) outpost->Punch(kFillablePunch, 1);
+}
+
+void UIManager::PunchOutpostWaypoints() {
+  for (const auto& handle : outpostWaypoints)
+    if (UIWaypointAlpha* outpost = handle.Get(); outpost && outpost->Pointing()) outpost->Punch(kOutpostPunch, 1);
+}
+
+void UIManager::OnPreLevelLoad() {
+  if (UIWaypointAlpha* house = houseWaypoint.Get()) house->Hide();
+  for (const auto& handle : outpostWaypoints)
+    if (UIWaypointAlpha* outpost = handle.Get()) outpost->Hide();
 }
 
 void UIManager::UpdateMetaBar(bool immediate, bool punchBag) {

@@ -5,6 +5,8 @@
 // fly the same icons; without a UI system (headless) nothing is drawn and every flight still moves
 // and lands on the game's clock.
 
+#include <vector>
+
 #include "engine/Handle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +18,7 @@
 #include "game/ui/ResourceFlights.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIEmitter.h"
+#include "game/ui/UIWaypointAlpha.h"
 
 class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
  public:
@@ -45,6 +48,10 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
   /// The screen markers that point at units (a full worker, a full farm) stand on this, under the
   /// counters.
   engine::Handle<engine::RectTransform> waypointCanvas;
+  /// The marker of the house's room, and one for each outpost of the world, by its index in the
+  /// world's outpost list (made as the outposts ask for them); hidden until a zone points them.
+  engine::Handle<UIWaypointAlpha> houseWaypoint;
+  std::vector<engine::Handle<UIWaypointAlpha>> outpostWaypoints;
 
   /// The on-screen stick, drawn while a finger steers.
   engine::Handle<JoystickDisplay> joystick;
@@ -52,6 +59,15 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
   Counter resourceCounter;
   Counter keyCounter;
   Counter metaCounter;
+
+  /// The marker of the outpost at `index` of the world's outpost list; none for a negative index.
+  UIWaypointAlpha* OutpostWaypoint(int index);
+  /// The places that take resources call the player back (the hero has nothing to give them).
+  void PunchFillableWaypoints();
+  /// The outposts call the player back (the hero has no key to give).
+  void PunchOutpostWaypoints();
+  /// Before a world is torn down: no marker outlives the units it points at.
+  void OnPreLevelLoad();
 
   /// Shows the saved gem balance on the bag; `punchBag` punches its icon.
   void UpdateMetaBar(bool immediate, bool punchBag);

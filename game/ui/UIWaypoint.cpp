@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr glm::vec4 kDisc{0.98f, 0.76f, 0.18f, 1.0f};
 constexpr glm::vec4 kRing{0.16f, 0.11f, 0.04f, 1.0f};
 constexpr float kIconSide = 58.0f;
 constexpr float kArrowSide = 40.0f;
@@ -24,6 +23,7 @@ constexpr float kArrowSide = 40.0f;
 constexpr float kTurnRate = 18.0f;
 // World units above a unit's feet that the marker points at.
 constexpr float kAboveUnit = 3.4f;
+constexpr float kPunchSeconds = 0.3f;
 
 engine::Camera* GameCamera() {
   CameraManager* cameras = CameraManager::THIS;
@@ -42,12 +42,15 @@ float WrapDegrees(float a) {
 
 }  // namespace
 
-void UIWaypoint::Build(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.Place({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kSize, kSize});
-  UIWaypoint& waypoint = root.AddComponent<UIWaypoint>();
+void UIWaypoint::Build(engine::GameObject& root) { BuildLook(root, root.AddComponent<UIWaypoint>(), Look{}); }
+
+void UIWaypoint::BuildLook(engine::GameObject& root, UIWaypoint& waypoint, const Look& look) {
+  auto* rect = root.GetComponent<engine::RectTransform>();
+  if (!rect) rect = &root.AddComponent<engine::RectTransform>();
+  rect->Place({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kSize, kSize});
   // In view, the arrow comes down to the unit's head instead of covering it.
   waypoint.offset = glm::vec3(0.0f, kAboveUnit, 0.0f);
+  waypoint.iconName = look.iconName;
 
   // The arrow sits under the disc and turns with its pivot, so it always points at the unit.
   engine::GameObject& pivot = UiChild(root, "ArrowPivot");
@@ -56,9 +59,8 @@ void UIWaypoint::Build(engine::GameObject& root) {
   arrow.GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                                      {0.0f, -(kArrowReach - kArrowSide * 0.5f)}, {kArrowSide, kArrowSide});
   engine::Image& arrowImage = arrow.AddComponent<engine::Image>();
-  const engine::UiSystem* system = root.GetScene().GetSystem<engine::UiSystem>();
-  const engine::Sprite* arrowSprite = system ? system->FindIcon("arrow") : nullptr;
-  arrowImage.SetSprite(arrowSprite ? *arrowSprite : engine::Sprite::Disc(16));
+  arrowImage.SetSprite(engine::Sprite::Disc(16));
+  waypoint.arrow = &arrowImage;
   // The drawn arrow points up: turned over, it points away from the disc, down at the unit.
   arrow.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
   arrowImage.SetColor(kRing);
@@ -75,7 +77,7 @@ void UIWaypoint::Build(engine::GameObject& root) {
   disc.GetComponent<engine::RectTransform>()->Stretch(6.0f);
   engine::Image& discImage = disc.AddComponent<engine::Image>();
   discImage.SetSprite(engine::Sprite::Disc(48));
-  discImage.SetColor(kDisc);
+  discImage.SetColor(look.disc);
   discImage.SetRaycastTarget(false);
   engine::GameObject& iconObject = UiChild(root, "Icon");
   iconObject.GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -89,14 +91,17 @@ void UIWaypoint::PointTo(engine::Transform& target) {
   target_ = target.Owner().GetHandle();
   if (UIManager* ui = UIManager::THIS)
     if (engine::RectTransform* canvas = ui->waypointCanvas.Get()) GetTransform().SetParent(&canvas->GetTransform(), false);
-  // The age's resource: what a full worker or farm holds for the hero.
+  // The sprites are read here, not when the marker is built: a marker made with the game screen
+  // comes before the interface's icons are drawn.
+  const engine::UiSystem* system = GetScene().GetSystem<engine::UiSystem>();
   if (engine::Image* image = icon.Get()) {
-    const engine::UiSystem* system = GetScene().GetSystem<engine::UiSystem>();
     const SaveManagerCore* saves = SaveManagerCore::THIS;
     const int level = saves && saves->SaveData ? saves->SaveData->level : 1;
-    if (const engine::Sprite* sprite = system ? system->FindIcon("resource" + std::to_string(level)) : nullptr)
-      image->SetSprite(*sprite);
+    const std::string name = iconName.empty() ? "resource" + std::to_string(level) : iconName;
+    if (const engine::Sprite* sprite = system ? system->FindIcon(name) : nullptr) image->SetSprite(*sprite);
   }
+  if (engine::Image* image = arrow.Get())
+    if (const engine::Sprite* sprite = system ? system->FindIcon("arrow") : nullptr) image->SetSprite(*sprite);
   Owner().SetActive(true);
   SetEnabled(true);
   Move(true);
@@ -104,7 +109,16 @@ void UIWaypoint::PointTo(engine::Transform& target) {
 
 void UIWaypoint::Hide() {
   target_.Reset();
+  punch_.Kill();
+  GetTransform().SetLocalScale(glm::vec3(1.0f));
   Owner().SetActive(false);
+}
+
+void UIWaypoint::Punch(float amount, int repeat) {
+  punch_.Kill();
+  engine::Transform& t = GetTransform();
+  t.SetLocalScale(glm::vec3(1.0f));
+  punch_ = GetScene().Tweens().PunchScale(t, glm::vec3(amount, amount, 0.0f), kPunchSeconds, 1, 1.0f).SetLoops(repeat).SetUnscaled();
 }
 
 glm::vec2 UIWaypoint::CanvasPosition() const {
@@ -139,6 +153,7 @@ void UIWaypoint::Move(bool immediate) {
   const glm::vec2 high = extent - low;
   const glm::vec2 at = glm::clamp(p, low, high);
   rect->SetAnchoredPosition(at);
+  OnMove();
 
   if (!rotate) return;
   const glm::vec2 d = p - at;

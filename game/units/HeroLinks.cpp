@@ -37,3 +37,12 @@ void HeroLinks::DeployKey(engine::GameObject& target, int count, std::function<v
   const glm::vec3 from = counter ? counter->GetTransform().Position() : glm::vec3(0.0f);
   flights->DeployKey(from, target, count, count, nullptr, std::move(onComplete));
 }
+
+void HeroLinks::PunchOutpostWaypoints() {
+  if (UIManager* ui = UIManager::THIS) ui->PunchOutpostWaypoints();
+}
+
+void HeroLinks::PunchFillableWaypoints(bool state) {
+  (void)state;
+  if (UIManager* ui = UIManager::THIS) ui->PunchFillableWaypoints();
+}

@@ -17,6 +17,9 @@ class HeroLinks : public engine::Component, public IPlayerLinks {
   /// The keys leave the key counter's icon and fly to `target`; `onComplete` runs once, when the
   /// last one lands.
   void DeployKey(engine::GameObject& target, int count, std::function<void()> onComplete) override;
+  void PunchOutpostWaypoints() override;
+  /// The markers punch; the level panel's percentage has no panel to punch yet.
+  void PunchFillableWaypoints(bool state) override;
 
  protected:
   void Awake() override;

@@ -116,8 +116,14 @@ void House::OnDespawn() {
 void House::OnboardFirstDeploy() {
   World* world = World::THIS;
   if (!world) return;
-  for (Unit* unit : world->rooms)
-    if (auto* room = dynamic_cast<Building*>(unit)) room->MakeVisuallyEnabled();
+  // The rooms show and the last of them raises the house's marker on the game screen, so a
+  // player who walks off with the first load is shown the way back.
+  if (auto* house = dynamic_cast<House*>(world->House.Get())) {
+    house->MakeVisuallyEnabled();
+  } else {
+    for (Unit* unit : world->rooms)
+      if (auto* room = dynamic_cast<Building*>(unit)) room->MakeVisuallyEnabled();
+  }
   if (!world->rooms.empty()) world->rooms.front()->OnboardToThis(Onboarding::Deploy, nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/ui/RadialMaskManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/TextKeys.h"
 #include "game/units/House.h"
 #include "game/units/IPlayerLinks.h"
@@ -83,6 +84,7 @@ void LevelManager::Links::OnNoMoreLevels() {
 void LevelManager::PrepareEnvironment(const LevelData& levelData) {
   if (RadialMaskManager* masks = RadialMaskManager::THIS) masks->Clear();
   if (CameraManager* camera = CameraManager::THIS) camera->OnLeveLoad();
+  if (UIManager* ui = UIManager::THIS) ui->OnPreLevelLoad();
   if (EnvironmentCustomizer* environment = EnvironmentCustomizer::THIS) environment->SetUp(levelData.visualData);
 }
 

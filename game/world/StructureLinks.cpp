@@ -53,6 +53,12 @@ void StructureLinks::RewardKey(Unit& outpost, glm::vec3 from) {
 
 void StructureLinks::WarnSensors(Unit& unit) { UnitSensor::WarnAll(unit); }
 
+IUnitWaypoint* StructureLinks::HouseWaypoint() { return UIManager::THIS ? UIManager::THIS->houseWaypoint.Get() : nullptr; }
+
+IUnitWaypoint* StructureLinks::OutpostWaypoint(int index) {
+  return UIManager::THIS ? UIManager::THIS->OutpostWaypoint(index) : nullptr;
+}
+
 engine::Sprite StructureLinks::KeySprite() {
   const engine::UiSystem* ui = GetScene().GetSystem<engine::UiSystem>();
   const engine::Sprite* key = ui ? ui->FindIcon("key") : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // What the running game answers structures and zones today: an outpost's key goes through the
-// hero's key transaction and flies to the key counter, and the unit sensors drop a finished
-// building. The rest (missions, the game screen's waypoints and level panel, onboarding) keeps
-// the defaults until those systems exist.
+// hero's key transaction and flies to the key counter, the unit sensors drop a finished building,
+// and the house's room and the outposts get their markers on the game screen. The rest
+// (missions, the level panel, onboarding) keeps the defaults until those systems exist.
 // Lives on the world's object and publishes itself as IStructureLinks while it exists.
 #include "engine/Component.h"
 #include "game/world/IStructureLinks.h"
@@ -13,6 +13,9 @@ class StructureLinks : public engine::Component, public IStructureLinks {
   /// where the player sees the outpost's bar and the counter shows the key as it lands.
   void RewardKey(Unit& outpost, glm::vec3 from) override;
   void WarnSensors(Unit& unit) override;
+  /// The game screen's markers (none without a game screen).
+  IUnitWaypoint* HouseWaypoint() override;
+  IUnitWaypoint* OutpostWaypoint(int index) override;
   /// The interface's key icon (none headless).
   engine::Sprite KeySprite() override;
 

@@ -34,6 +34,7 @@
 #include "game/foundation/CameraManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWaypoint.h"
+#include "game/ui/UIWaypointAlpha.h"
 #include "game/world/World.h"
 #include "support/HeroHost.h"
 
@@ -120,13 +121,15 @@ class WorkersAndFarms : public ::testing::Test, protected HeroHost {
     HandedProduct::pickableFlagsCleared = 0;
   }
 
-  /// The markers shown on the game screen's waypoint canvas.
+  /// The markers of full workers and farms shown on the game screen's waypoint canvas (the
+  /// house's and the outposts' markers are not theirs).
   static std::vector<UIWaypoint*> ShownMarkers() {
     std::vector<UIWaypoint*> shown;
     engine::RectTransform* canvas = UIManager::THIS ? UIManager::THIS->waypointCanvas.Get() : nullptr;
     if (!canvas) return shown;
     for (engine::Transform* child : canvas->GetTransform().Children())
-      if (auto* marker = child->Owner().GetComponent<UIWaypoint>(); marker && child->Owner().ActiveInHierarchy())
+      if (auto* marker = child->Owner().GetComponent<UIWaypoint>();
+          marker && !dynamic_cast<UIWaypointAlpha*>(marker) && child->Owner().ActiveInHierarchy())
         shown.push_back(marker);
     return shown;
   }

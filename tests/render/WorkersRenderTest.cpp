@@ -15,6 +15,7 @@
 #include "game/units/PlayerData.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWaypoint.h"
+#include "game/ui/UIWaypointAlpha.h"
 #include "game/world/Room.h"
 #include "support/TempFolder.h"
 #include "support/WindowGame.h"
@@ -102,7 +103,8 @@ TEST(WorkersRender, TheWorkerAndTheFarmsGoodsAreDrawn) {
   EXPECT_TRUE(engine::WritePng(full.string(), marked, error)) << error;
   UIWaypoint* marker = nullptr;
   for (engine::Transform* child : UIManager::THIS->waypointCanvas->GetTransform().Children())
-    if (auto* m = child->Owner().GetComponent<UIWaypoint>(); m && child->Owner().ActiveInHierarchy()) marker = m;
+    if (auto* m = child->Owner().GetComponent<UIWaypoint>(); m && !dynamic_cast<UIWaypointAlpha*>(m) && child->Owner().ActiveInHierarchy())
+      marker = m;
   ASSERT_NE(marker, nullptr);
   const float scale = UIManager::THIS->waypointCanvas->GetCanvas()->ScaleFactor();
   const glm::vec2 markerAt(marker->CanvasPosition().x * scale,
