@@ -116,7 +116,14 @@ void Farm::SpawnPickable(std::shared_ptr<PickableData> data) {
   // the saved list.
   pickables_.push_back({product ? engine::Handle<Unit>(product) : engine::Handle<Unit>(), record});
   if (!product) return;
-  if (engine::GameObject* parent = pickableParent.Get()) product->GetTransform().SetParent(&parent->GetTransform(), true);
+  // Into the stack at its base, at its own size: a farm still growing in (at a fraction of its
+  // size, or none) must not shrink or blow up what it makes; PlacePickables takes it to its place.
+  if (engine::GameObject* parent = pickableParent.Get()) {
+    engine::Transform& t = product->GetTransform();
+    t.SetParent(&parent->GetTransform(), false);
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalScale(glm::vec3(1.0f));
+  }
   if (auto* item = dynamic_cast<IPickable*>(product)) item->SetPickable(false);
 }
 
@@ -151,9 +158,11 @@ void Farm::PlacePickables(bool immediate) {
     if (!product) continue;
     engine::Transform& t = product->GetTransform();
     tweens.Kill(&t);
+    // Only the newest pops in; one whose pop is cut short by the next product (a fast farm, or
+    // one making goods as it grows in) is shown at its full size, never frozen part way.
+    t.SetLocalScale(glm::vec3(1.0f));
     const glm::vec3 place(0.0f, static_cast<float>(i) * kStackStep, 0.0f);
     if (immediate || !product->IsVisible()) {
-      t.SetLocalScale(glm::vec3(1.0f));
       t.SetLocalPosition(place);
       continue;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,52 @@ TEST_F(UnlockerPlay, AFilledUnlockerGivesWayToItsFarmInItsPlaceAndSlotAndTheRelo
     if (dynamic_cast<Farm*>(h.Get())) ++farms;
   }
   EXPECT_EQ(farms, farmsBefore + 1) << "the unlocked farm is saved in the room";
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
+}
+
+TEST_F(UnlockerPlay, GoodsMadeWhileTheUnlockedFarmGrowsInStandInItsStackAtTheirProperSize) {
+  Unlocker* unlocker = BuildingOfRoom<Unlocker>();
+  ASSERT_NE(unlocker, nullptr);
+  const auto unlocked = unlocker->unlockerData->unlockedBuildingData;
+  // Filled while the hero stands off (at the farm it would take the goods as they come).
+  WalkUntil(unlocker->Position() + glm::vec3(9.0f, 0.0f, 0.0f), [] { return false; }, 2.0f);
+  unlocker->AutoComplete();
+  Farm* farm = nullptr;
+  ASSERT_TRUE(FramesUntil(20.0f, [&] {
+    for (const auto& h : Base().buildings)
+      if (auto* f = dynamic_cast<Farm*>(h.Get()); f && f->SavedData() == unlocked) farm = f;
+    return farm != nullptr;
+  })) << "the unlocker gives way to its farm";
+  // Goods made at the farm's first frame (drawn at no size yet) and part way through its growth.
+  ASSERT_EQ(farm->GetTransform().LocalScale().x, 0.0f) << "the farm grows in from nothing";
+  for (int tick = 0; tick < 20; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 1);
+  Frames(kFrame);
+  const glm::vec3 first = farm->Products().front()->GetTransform().LocalPosition();
+  EXPECT_TRUE(std::isfinite(first.x) && std::isfinite(first.y) && std::isfinite(first.z))
+      << "the first product has a place in the stack, though the farm has no size yet";
+  Frames(kFrame);
+  const float growing = farm->GetTransform().LocalScale().x;
+  ASSERT_GT(growing, 0.05f);
+  ASSERT_LT(growing, 0.95f) << "still growing in";
+  for (int tick = 0; tick < 40; ++tick) farm->OnTick();
+  ASSERT_EQ(farm->Total(), 3);
+
+  // Grown, each product stands at its place in the stack, as large as the farm's other goods.
+  Frames(1.0f);
+  const glm::vec3 base = farm->pickableParent->GetTransform().Position();
+  int level = 0;
+  const auto products = farm->Products();
+  for (auto it = products.rbegin(); it != products.rend(); ++it, ++level) {
+    Unit* product = it->Get();
+    ASSERT_NE(product, nullptr);
+    const glm::vec3 scale = product->GetTransform().LossyScale();
+    EXPECT_NEAR(scale.x, 1.0f, 1e-3f) << "product " << level << " from the top";
+    EXPECT_NEAR(scale.y, 1.0f, 1e-3f) << "product " << level << " from the top";
+    const glm::vec3 at = product->Position();
+    EXPECT_LT(FlatDistance(at, base), 0.01f) << "product " << level << " stands on the stack";
+    EXPECT_NEAR(at.y - base.y, static_cast<float>(level) * Farm::kStackStep, 0.01f) << "product " << level;
+  }
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
