@@ -1,26 +1,16 @@
 #include "game/foundation/UnitTemplates.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/CircleCollider.h"
 #include "game/foundation/Layer.h"
-#include "game/foundation/LevelManagerBase.h"
-#include "game/foundation/PoolManager.h"
-#include "game/units/CollectableData.h"
-#include "game/units/CreatureData.h"
-#include "game/units/EvolverData.h"
 #include "game/units/House.h"
-#include "game/units/PickableData.h"
 #include "game/units/RivalTemplates.h"
-#include "game/units/UnlockerData.h"
 #include "game/units/WorkerTemplates.h"
-#include "game/world/Building.h"
 #include "game/world/DiscoveryPoint.h"
 #include "game/world/Discoverer.h"
-#include "game/world/LevelManager.h"
 #include "game/world/Outpost.h"
 #include "game/world/Proxy.h"
 #include "game/world/Room.h"
@@ -28,81 +18,8 @@
 
 namespace {
 
-// The pool named like an enumeration value, or none when no such pool exists.
-template <class E>
-Pool PoolNamedLike(E value) {
-  return PoolFromName(EnumName(value)).value_or(Pool::Image);
-}
-
-// `key` when its pool has a template to spawn from, else none (no model rather than an error).
-Pool IfAuthored(Pool key) {
-  const PoolManager* pools = PoolManager::THIS;
-  if (!pools || key == Pool::Image || key == Pool::Cross) return Pool::Image;
-  const auto index = static_cast<std::size_t>(key);
-  return index < pools->poolDatas.size() && !pools->poolDatas[index].prefab.assetReference.empty() ? key : Pool::Image;
-}
-
-// The model a unit of a type not yet played shows, chosen from its record as the played classes
-// will choose it.
-Pool StandInModelKey(const UnitData& record) {
-  switch (record.type) {
-    case UnitType::Enemy:
-      if (const auto* evolver = dynamic_cast<const EvolverData*>(&record)) return PoolNamedLike(evolver->toolType);
-      return Pool::Image;
-    case UnitType::Creature:
-      if (const auto* creature = dynamic_cast<const CreatureData*>(&record)) return PoolNamedLike(creature->creatureType);
-      return Pool::Image;
-    case UnitType::Pickable:
-      if (const auto* pickable = dynamic_cast<const PickableData*>(&record)) return PoolNamedLike(pickable->pickableType);
-      return Pool::Image;
-    case UnitType::Collectable:
-      if (const auto* collectable = dynamic_cast<const CollectableData*>(&record))
-        return collectable->ModelPoolKey(LevelManagerBase::CurrentLevelIndex());
-      return Pool::Image;
-    case UnitType::Unlocker:
-      // It shows what it unlocks, as a building still to raise.
-      if (const auto* unlocker = dynamic_cast<const UnlockerData*>(&record); unlocker && unlocker->unlockedBuildingData)
-        return unlocker->unlockedBuildingData->GetModelKey();
-      return Pool::Image;
-    case UnitType::Gun: return Pool::Gun1;
-    case UnitType::Dragon: return Pool::Dragon1;
-    default: return record.GetModelKey();
-  }
-}
-
-// Stands in for the unit types whose own class is not played yet: it binds its record, stands
-// where the record says and shows the record's model. It sends and receives nothing, shows no
-// bars and does not react to the hero. Buildings inside rooms are buildings, so it is one too.
-class StandInUnit : public Building {
- public:
-  Pool GetSpawnKey() const override { return SavedData() ? IfAuthored(StandInModelKey(*SavedData())) : Pool::Image; }
-  bool ShouldSkipSpawn() const override { return buildingData ? Building::ShouldSkipSpawn() : false; }
-  bool ShouldSkipProgressbarSpawn() const override { return true; }
-  bool ShouldSkipLevelBarSpawn() const override { return true; }
-  bool CanSend() const override { return false; }
-  bool CanReceive() const override { return false; }
-  void OnInteractionBeginByOtherUnit(Unit& unit) override { (void)unit; }
-  void OnInteractionEndByOtherUnit(Unit& unit) override { (void)unit; }
-  void OnTransaction(Unit* otherTransactor, int amount, bool transactional, bool rv) override {
-    (void)otherTransactor, (void)amount, (void)transactional, (void)rv;
-  }
-};
-
-// Footprint radius of each unit type's collider on the ground (what sensors touch).
-float FootprintOf(Pool key) {
-  switch (key) {
-    case Pool::Room: return 3.0f;
-    case Pool::Outpost:
-    case Pool::Portal:
-    case Pool::Farm:
-    case Pool::Barrack:
-    case Pool::Unlocker: return 1.6f;
-    case Pool::Effigy:
-    case Pool::Dragon: return 1.2f;
-    case Pool::Resource: return 0.8f;
-    default: return 0.5f;
-  }
-}
+// Footprint radius of a zone owner's collider on the ground (what sensors touch).
+float FootprintOf(Pool key) { return key == Pool::Room ? 3.0f : 1.6f; }
 
 // A trigger disc on its own child, on `layer`.
 engine::CircleCollider& TriggerChild(engine::GameObject& root, const char* name, Layer layer) {
@@ -166,16 +83,12 @@ void RegisterUnitTemplates(engine::TemplateRegistry& templates, const char* pref
   const auto add = [&](Pool key, engine::Template::Factory factory) {
     RegisterPoolTemplate(templates, prefix, key, std::move(factory));
   };
-  for (int i = static_cast<int>(Pool::Resource); i <= static_cast<int>(Pool::Dragon); ++i) {
-    const Pool key = static_cast<Pool>(i);
-    add(key, [key](engine::GameObject& root) { UnitRoot<StandInUnit>(root, key); });
-  }
+  // The world's zones and their house, here; every other unit registers from its subsystem's own
+  // file (the harvest's, the portal's and the unlockers' from the host, with their model prefixes).
   add(Pool::Room, BuildRoom);
   add(Pool::Outpost, BuildOutpost);
   add(Pool::House, [](engine::GameObject& root) { root.AddComponent<House>(); });
   add(Pool::DiscoveryPoint, BuildDiscoveryPoint);
-  // Until the harvest's own fragments are registered over it: an object that carries nothing.
-  add(Pool::Fragment, [](engine::GameObject&) {});
   RegisterRivalTemplates(templates, prefix);
   RegisterWorkerTemplates(templates, prefix);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,38 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LocalizationLanguage.h"
 #include "game/world/World.h"
+#include "game/units/Barrack.h"
+#include "game/units/Chester.h"
+#include "game/units/Collectable.h"
+#include "game/units/Creature.h"
+#include "game/units/Dragon.h"
+#include "game/units/Effigy.h"
+#include "game/units/Enemy.h"
+#include "game/units/Farm.h"
+#include "game/units/Fragment.h"
+#include "game/units/Gun.h"
+#include "game/units/House.h"
 #include "game/units/KidnapSequence.h"
+#include "game/units/Minion.h"
+#include "game/units/Pickable.h"
+#include "game/units/Portal.h"
+#include "game/units/Resource.h"
+#include "game/units/Unlocker.h"
+#include "game/units/Upgrader.h"
+#include "game/world/DiscoveryPoint.h"
+#include "game/world/Outpost.h"
+#include "game/world/Room.h"
 #include "game/world/LevelManager.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 
 namespace {
+
+// The pooled object carries a component of class T.
+template <class T>
+bool Clones(engine::GameObject& object) {
+  return object.GetComponent<T>() != nullptr;
+}
 
 // The host built from this build's content, as both programs build it.
 struct GameHostContent : ::testing::Test {
@@ -77,6 +104,29 @@ TEST_F(GameHostContent, ModelPoolsFindTheirTemplatesAndSpawnModels) {
   ASSERT_NE(model, nullptr);
   ASSERT_NE(model->GetComponent<engine::RecipeModel>(), nullptr);
   EXPECT_EQ(model->GetComponent<engine::RecipeModel>()->Key(), "Resource3");
+}
+
+TEST_F(GameHostContent, EveryUnitPoolClonesTheUnitsOwnClass) {
+  Frames(3);
+  const std::vector<std::pair<Pool, bool (*)(engine::GameObject&)>> cases = {
+      {Pool::Resource, &Clones<Resource>}, {Pool::Portal, &Clones<Portal>},
+      {Pool::Collectable, &Clones<Collectable>}, {Pool::Outpost, &Clones<Outpost>},
+      {Pool::Enemy, &Clones<Enemy>}, {Pool::Chester, &Clones<Chester>},
+      {Pool::Effigy, &Clones<Effigy>}, {Pool::Creature, &Clones<Creature>},
+      {Pool::Unlocker, &Clones<Unlocker>}, {Pool::Pickable, &Clones<Pickable>},
+      {Pool::House, &Clones<House>}, {Pool::Minion, &Clones<Minion>},
+      {Pool::Barrack, &Clones<Barrack>}, {Pool::Room, &Clones<Room>},
+      {Pool::Farm, &Clones<Farm>}, {Pool::Upgrader, &Clones<Upgrader>},
+      {Pool::Gun, &Clones<Gun>}, {Pool::Dragon, &Clones<Dragon>},
+      {Pool::DiscoveryPoint, &Clones<DiscoveryPoint>}, {Pool::Fragment, &Clones<Fragment>},
+  };
+  for (const auto& [key, ownClass] : cases) {
+    engine::GameObject* clone = PoolManager::Spawn(key);
+    ASSERT_NE(clone, nullptr) << PoolName(key) << " has a template";
+    EXPECT_TRUE(ownClass(*clone)) << PoolName(key) << " clones its own unit class";
+    PoolManager::Despawn(key, *clone);
+  }
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
 TEST_F(GameHostContent, FirstLaunchShowsTheLoadingScreenWhichFillsWhenAnimated) {
