@@ -7,11 +7,8 @@
 #include <string>
 
 #include "engine/desktop/PngWriter.h"
-#include "game/guidance/OnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWaypointAlpha.h"
-#include "game/units/House.h"
-#include "game/units/PlayerData.h"
 #include "game/world/LevelManager.h"
 #include "game/world/Outpost.h"
 #include "support/DesktopShot.h"
@@ -40,13 +37,8 @@ TEST(PlaceMarkersRender, TheHousesAndAnOutpostsMarkersAreDrawnOnTheEdgesTowardTh
   TempFolder folder;
   WindowGame game;
   std::string why;
-  ASSERT_TRUE(game.Boot(folder.Path(), 1, why)) << why;
-  ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return game.Hero() && game.Hero()->IsAlive && !World::THIS->rooms.empty(); }));
-  // A player past the tutorial, back at a base whose light has grown over both outposts.
-  for (auto&& state : OnboardingManager::THIS->SavedData->states) state = false;
-  House::UnlockTool(House::MaxToolOfWorld());
-  PlayerData* record = game.Hero()->PublicData();
-  record->toolType = record->maxTool = House::MaxToolOfWorld();
+  ASSERT_NE(game.BootIntoTheFirstAgesRoom(folder.Path(), why), nullptr) << why;
+  // The player comes back to the base, whose light has grown over both outposts.
   LevelManager::LoadCurrentWorld(true, false);
   ASSERT_TRUE(game.FramesUntil(3.0f, [&] { return World::THIS->outposts.size() == 2u && game.Hero() && game.Hero()->IsAlive; }));
   Unit* near = World::THIS->outposts.back();

@@ -7,10 +7,7 @@
 #include <string>
 
 #include "engine/desktop/PngWriter.h"
-#include "game/guidance/OnboardingManager.h"
 #include "game/units/Farm.h"
-#include "game/units/House.h"
-#include "game/units/PlayerData.h"
 #include "game/units/Unlocker.h"
 #include "game/world/Room.h"
 #include "support/DesktopShot.h"
@@ -40,16 +37,8 @@ TEST(UnlockerRender, TheGhostOfTheFarmToComeIsReplacedByTheFarmOnceFilled) {
   TempFolder folder;
   WindowGame game;
   std::string why;
-  ASSERT_TRUE(game.Boot(folder.Path(), 1, why)) << why;
-  ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return game.Hero() && game.Hero()->IsAlive && !World::THIS->rooms.empty(); }));
-  for (auto&& state : OnboardingManager::THIS->SavedData->states) state = false;
-  House::UnlockTool(House::MaxToolOfWorld());
-  PlayerData* record = game.Hero()->PublicData();
-  record->toolType = record->maxTool = House::MaxToolOfWorld();
-  game.Hero()->EvolveImmediate(record->toolType);
-  auto* base = dynamic_cast<Room*>(World::THIS->rooms.front());
-  ASSERT_NE(base, nullptr);
-  base->SpawnSubBuildings(false);
+  Room* base = game.BootIntoTheFirstAgesRoom(folder.Path(), why);
+  ASSERT_NE(base, nullptr) << why;
   Unlocker* unlocker = nullptr;
   for (const auto& handle : base->buildings)
     if (auto* u = dynamic_cast<Unlocker*>(handle.Get())) unlocker = u;

@@ -7,12 +7,9 @@
 #include <string>
 
 #include "engine/desktop/PngWriter.h"
-#include "game/guidance/OnboardingManager.h"
 #include "game/units/Barrack.h"
 #include "game/units/Farm.h"
-#include "game/units/House.h"
 #include "game/units/Minion.h"
-#include "game/units/PlayerData.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIWaypoint.h"
 #include "game/ui/UIWaypointAlpha.h"
@@ -42,15 +39,8 @@ TEST(WorkersRender, TheWorkerAndTheFarmsGoodsAreDrawn) {
   TempFolder folder;
   WindowGame game;
   std::string why;
-  ASSERT_TRUE(game.Boot(folder.Path(), 1, why)) << why;
-  ASSERT_TRUE(game.FramesUntil(10.0f, [&] { return game.Hero() && game.Hero()->IsAlive && !World::THIS->rooms.empty(); }));
-  for (auto&& state : OnboardingManager::THIS->SavedData->states) state = false;
-  House::UnlockTool(House::MaxToolOfWorld());
-  PlayerData* record = game.Hero()->PublicData();
-  record->toolType = record->maxTool = House::MaxToolOfWorld();
-  auto* base = dynamic_cast<Room*>(World::THIS->rooms.front());
-  ASSERT_NE(base, nullptr);
-  base->SpawnSubBuildings(false);
+  Room* base = game.BootIntoTheFirstAgesRoom(folder.Path(), why);
+  ASSERT_NE(base, nullptr) << why;
   World::THIS->OnAutoCompleteFarmAndBarrack();
   // The farm an unlocker gave way to has grown in before it makes goods, as a tick a second later would.
   game.Frames(0.5f);

@@ -22,7 +22,11 @@
 #include "engine/services/Services.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/foundation/GameHost.h"
+#include "game/guidance/OnboardingManager.h"
+#include "game/units/House.h"
 #include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "game/world/Room.h"
 #include "game/world/World.h"
 #include "support/PlayFrames.h"
 #include "support/SdlEvents.h"
@@ -56,6 +60,29 @@ class WindowGame {
     systems_.render->SetViewportSize(window_->Width(), window_->Height());
     systems_.input->SetScreenSize(window_->Width(), window_->Height());
     return true;
+  }
+
+  /// Boots the first age as a player finds it with the tutorial behind and every tool of the age
+  /// unlocked and in the hero's hand: the base room is complete and its buildings stand in it.
+  /// The room, or none with the reason.
+  Room* BootIntoTheFirstAgesRoom(const std::filesystem::path& dataDir, std::string& why) {
+    if (!Boot(dataDir, 1, why)) return nullptr;
+    if (!FramesUntil(10.0f, [&] { return Hero() && Hero()->IsAlive && !World::THIS->rooms.empty(); })) {
+      why = "no living hero and base room after 10 s";
+      return nullptr;
+    }
+    for (auto&& state : OnboardingManager::THIS->SavedData->states) state = false;
+    House::UnlockTool(House::MaxToolOfWorld());
+    PlayerData* record = Hero()->PublicData();
+    record->toolType = record->maxTool = House::MaxToolOfWorld();
+    Hero()->EvolveImmediate(record->toolType);
+    auto* base = dynamic_cast<Room*>(World::THIS->rooms.front());
+    if (!base) {
+      why = "the first world's first room is no room";
+      return nullptr;
+    }
+    base->SpawnSubBuildings(false);
+    return base;
   }
 
   engine::Scene& Scene() { return host_->GetScene(); }
