@@ -102,6 +102,23 @@ TEST_F(ParticleScene, AnEffectWhoseTemplateFailsIsSkipped) {
   EXPECT_FALSE(manager->particleUnitDatas[static_cast<int>(Particle::NewSpark)].emitterInstance);
 }
 
+// Every effect the game plays by key shows something where it is played (a hit's sparks, a
+// resource's glint and a fallen enemy's stars once played nothing).
+TEST_F(ParticleScene, EveryEffectPlayedByKeyEmits) {
+  for (int i = 0; i < EnumCount<Particle>(); ++i) {
+    const auto key = static_cast<Particle>(i);
+    SCOPED_TRACE(EnumName(key));
+    ParticleUnit* played = nullptr;
+    ParticleManager::Spawn(key, [&](ParticleUnit& unit) {
+      played = &unit;
+      unit.Play();
+    });
+    Frames(2);  // the template loads, the effect starts
+    ASSERT_NE(played, nullptr);
+    EXPECT_GT(played->ps->ParticleCount(), 0u);
+  }
+}
+
 TEST(ParticleContent, EveryKeyHasARecipe) {
   engine::ParticleLibrary library(AGEFORGE_SOURCE_DIR "/content/particles");
   for (int i = 0; i < EnumCount<Particle>(); ++i)
