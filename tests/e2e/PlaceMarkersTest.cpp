@@ -137,6 +137,14 @@ TEST_F(PlaceMarkers, EachOutpostWaitingForResourcesIsPointedOutUntilItsKeyIsEarn
   ASSERT_TRUE(WalkUntil(second->Position(), [&] { return FlatDistance(hero->Position(), second->Position()) < 2.5f; }, 15.0f));
   Frames(1.0f);
   ExpectHeldToTheEdgeToward(*firstMarker, first->Position());
+  // Asked for a key it does not have (as at the portal's locks), the hero is shown where keys are
+  // earned: the outposts' markers punch, and settle back to their size.
+  ASSERT_EQ(hero->PublicData()->key, 0);
+  EXPECT_EQ(hero->RequestKey(base->Owner(), 1, nullptr), 0);
+  Frames(0.1f);
+  EXPECT_GT(std::abs(firstMarker->GetTransform().LocalScale().x - 1.0f), 0.05f) << "the outposts' markers punch";
+  Frames(0.5f);
+  EXPECT_NEAR(firstMarker->GetTransform().LocalScale().x, 1.0f, 1e-3f);
 
   // The hero brings the first outpost what it asks: its key is earned and its marker goes; the
   // other stays.
