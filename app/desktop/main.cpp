@@ -131,22 +131,18 @@ int main(int argc, char** argv) {
   // Declared before the scenes that draw with them, and before the content read that fills them.
   engine::SpriteLibrary sprites;
   engine::ModelLibrary models;
-  // The game's content is read while the window opens (the graphics driver's start is most of that
-  // time), so the first frame waits for whichever takes longer. The reading starts once SDL's video
-  // is up, as starting it may spawn a process, which is unsafe while another thread runs.
-  struct Preloaded {
-    GameHost::Content content;
-    engine::WindowContent window;
-  };
-  std::future<Preloaded> preloaded;
+  // The game's content is read from the window's first frame on (the window's start calls this:
+  // not before SDL's video is up, as starting it may spawn a process, which is unsafe while
+  // another thread runs), while the window draws the loading screen: the tables and models on one
+  // thread, the interface's font and icons on another.
+  std::future<GameHost::Content> contentReading;
+  std::future<engine::WindowContent> windowReading;
   const auto startReading = [&] {
     if (desktop.showcase) return;
-    preloaded = std::async(std::launch::async, [&sprites, withWindow = !desktop.headless] {
-      Preloaded read;
-      read.content = GameHost::LoadContent(GameData::DefaultContentDir());
-      if (withWindow) read.window = engine::LoadWindowContent(sprites, kSpritesFolder);
-      return read;
-    });
+    contentReading = std::async(std::launch::async, [] { return GameHost::LoadContent(GameData::DefaultContentDir()); });
+    if (!desktop.headless)
+      windowReading =
+          std::async(std::launch::async, [&sprites] { return engine::LoadWindowContent(sprites, kSpritesFolder); });
   };
   if (desktop.headless) startReading();
 
@@ -220,12 +216,13 @@ int main(int argc, char** argv) {
     hostOptions.seed = options.seed.value_or(1);
     hostOptions.level = options.level;
     hostOptions.lang = options.lang;
-    Preloaded read = preloaded.get();
+    GameHost::Content content = contentReading.get();
+    engine::WindowContent windowContent = windowReading.valid() ? windowReading.get() : engine::WindowContent{};
     contentRead = std::chrono::steady_clock::now();
-    hostOptions.content = [&read] { return std::move(read.content); };
+    hostOptions.content = [&content] { return std::move(content); };
     bool fontLoaded = true;
     hostOptions.beforeBoot = [&](engine::Scene& scene) {
-      fontLoaded = window ? engine::AddWindowSystems(scene, backend, std::move(read.window), sprites, systems, fontError)
+      fontLoaded = window ? engine::AddWindowSystems(scene, backend, std::move(windowContent), sprites, systems, fontError)
                           : engine::AddWindowSystems(scene, backend, false, sprites, kSpritesFolder, systems, fontError);
       // A played window sounds; a screenshot run stays silent and needs no sound device.
       if (window && desktop.screenshot.empty()) {

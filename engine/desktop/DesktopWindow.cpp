@@ -38,7 +38,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     error = std::string("cannot open a window. ") + kNoDisplayHelp;
     return nullptr;
   }
-  if (videoStarted) videoStarted();
+  // Other threads wait for the first frame when there is one: the driver's start maps much
+  // memory, and a thread faulting in pages of its own meanwhile slows it down.
+  if (videoStarted && !firstColour) videoStarted();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -69,6 +71,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     SDL_GL_SwapWindow(w->window_);
   }
   w->firstShown_ = std::chrono::steady_clock::now();
+  if (videoStarted && firstColour) videoStarted();
   w->backend_ = std::make_unique<GlRenderBackend>();
   if (!w->backend_->Ok()) {
     error = "OpenGL set-up failed: " + w->backend_->Error();

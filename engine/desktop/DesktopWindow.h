@@ -29,7 +29,8 @@ class DesktopWindow {
   /// starting the video may spawn a process (the session bus), which is unsafe while other
   /// threads run. With `firstColour` the window shows that colour as soon as its context exists,
   /// before any shader is made (the first shader costs the driver's compiler start), so the player
-  /// sees the first frame as early as the driver allows.
+  /// sees the first frame as early as the driver allows; `videoStarted` then comes after that
+  /// frame, as a thread started before it slows the driver's start more than it gains.
   static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height, std::string& error,
                                              bool allowOffscreen = false,
                                              const std::function<void()>& videoStarted = {},
