@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   }
 
   const auto windowOpen = std::chrono::steady_clock::now();
-  const auto firstShown = window ? window->FirstFrameShown() : windowOpen;
+  const auto firstShown = window ? window->Times().firstShown : windowOpen;
   // Then the loading screen's whole look, shown before anything of the game is made; it stays on
   // screen while the game is built and boots.
   std::unique_ptr<StartupScreen> startup;
@@ -317,7 +317,11 @@ int main(int argc, char** argv) {
                   << " ms after start (the loading screen's backdrop; the window was open at " << at(windowOpen)
                   << " ms, the loading screen's look on screen at " << at(lookShown) << " ms, the content read at "
                   << at(contentRead) << " ms, the game made at " << at(hostMade) << " ms, its first frame made at "
-                  << at(frameMade) << " ms and on screen at " << now << " ms)\n";
+                  << at(frameMade) << " ms and on screen at " << now << " ms)\n"
+                  << "ageforge: the window's start: SDL's video up at " << at(window->Times().videoUp)
+                  << " ms, the window made at " << at(window->Times().windowMade)
+                  << " ms (the GL driver loaded), its context at " << at(window->Times().contextMade)
+                  << " ms, the renderer at " << at(window->Times().rendererMade) << " ms\n";
       else
         std::cout << "ageforge: first frame made " << now << " ms after start (the content read at " << at(contentRead)
                   << " ms, the game made at " << at(hostMade) << " ms)\n";

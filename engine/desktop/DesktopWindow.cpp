@@ -31,6 +31,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     if ((!display || !*display) && (!wayland || !*wayland)) error += std::string(". ") + kNoDisplayHelp;
     return nullptr;
   }
+  const auto videoUp = std::chrono::steady_clock::now();
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
   if (offscreen && !allowOffscreen) {
@@ -49,12 +50,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
 
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->offscreen_ = offscreen;
+  w->times_.videoUp = videoUp;
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  w->times_.windowMade = std::chrono::steady_clock::now();
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
@@ -62,6 +65,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  w->times_.contextMade = std::chrono::steady_clock::now();
   if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);  // vsync when the driver allows it
   w->RefreshSize();
   if (firstColour) {
@@ -70,13 +74,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(w->window_);
   }
-  w->firstShown_ = std::chrono::steady_clock::now();
+  w->times_.firstShown = std::chrono::steady_clock::now();
   if (videoStarted && firstColour) videoStarted();
   w->backend_ = std::make_unique<GlRenderBackend>();
   if (!w->backend_->Ok()) {
     error = "OpenGL set-up failed: " + w->backend_->Error();
     return nullptr;
   }
+  w->times_.rendererMade = std::chrono::steady_clock::now();
   return w;
 }
 

@@ -35,8 +35,15 @@ class DesktopWindow {
                                              bool allowOffscreen = false,
                                              const std::function<void()>& videoStarted = {},
                                              std::optional<glm::vec4> firstColour = std::nullopt);
-  /// When the `firstColour` frame of Open was shown (the time Open returned when there was none).
-  std::chrono::steady_clock::time_point FirstFrameShown() const { return firstShown_; }
+  /// When each step of Open ended, for the start-up report.
+  struct OpenTimes {
+    std::chrono::steady_clock::time_point videoUp;      ///< SDL's video started
+    std::chrono::steady_clock::time_point windowMade;   ///< the window made (SDL loads the GL driver there)
+    std::chrono::steady_clock::time_point contextMade;  ///< its GL context made
+    std::chrono::steady_clock::time_point firstShown;   ///< the `firstColour` frame shown (or would have been)
+    std::chrono::steady_clock::time_point rendererMade; ///< the backend and its interface shader made
+  };
+  const OpenTimes& Times() const { return times_; }
   /// True when drawing goes to no screen (SDL's offscreen driver).
   bool Offscreen() const { return offscreen_; }
   ~DesktopWindow();
@@ -64,7 +71,7 @@ class DesktopWindow {
   int width_ = 0, height_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
   bool offscreen_ = false;
-  std::chrono::steady_clock::time_point firstShown_;
+  OpenTimes times_;
 };
 
 }  // namespace engine

@@ -103,7 +103,8 @@ TEST_F(DesktopApp, TheGameReadWhileTheWindowOpensStartsAndTellsWhenItsFirstFrame
     const std::size_t line = outcome.output.find("ageforge: first frame on screen ");
     ASSERT_NE(line, std::string::npos) << outcome.output;
     for (const char* split : {" ms after start (the loading screen's backdrop; the window was open at ",
-                              " ms, the loading screen's look on screen at ", " ms, its first frame made at "})
+                              " ms, the loading screen's look on screen at ", " ms, its first frame made at ",
+                              "ageforge: the window's start: SDL's video up at ", " ms (the GL driver loaded), its context at "})
       EXPECT_NE(outcome.output.find(split, line), std::string::npos) << split << "\n" << outcome.output;
     EXPECT_EQ(outcome.output.find("[error]"), std::string::npos) << outcome.output;
     EXPECT_TRUE(fs::exists(shot));
