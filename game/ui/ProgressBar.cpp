@@ -15,6 +15,8 @@ constexpr float kResizeSeconds = 0.15f;
 // Room around a label and a status line inside the panel.
 constexpr float kLabelRoom = 130.0f;
 constexpr float kStatusRoom = 70.0f;
+// Room a shown label keeps from the panel's rounded ends while the panel grows to it.
+constexpr float kHeldRoom = 20.0f;
 constexpr glm::vec3 kDarkInk{0.16f, 0.11f, 0.04f};
 constexpr glm::vec4 kDarkOutline{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kLightOutline{1.0f, 0.97f, 0.88f, 0.75f};
@@ -56,8 +58,41 @@ void ProgressBar::UpdateLabelInk() {
   const engine::Image* tint = colorImage.Get();
   if (!label || !tint) return;
   const Ink ink = LabelInk(tint->Color(), fillTarget_);
-  label->SetColor(glm::vec4(ink.text, VisInvis(!statusMode_).a));
+  label->SetColor(glm::vec4(ink.text, labelHeld_ ? VisInvis(!statusMode_).a : 0.0f));
   label->SetOutline(true, ink.outline, kOutline);
+}
+
+void ProgressBar::UpdateStatusInk() {
+  engine::Text* status = statusTMP.Get();
+  if (!status) return;
+  glm::vec4 colour = VisInvis(statusMode_ || permaStatus);
+  if (!statusHeld_) colour.a = 0.0f;
+  status->SetColor(colour);
+}
+
+float ProgressBar::PanelWidth() const {
+  const engine::RectTransform* container = containerBar.Get();
+  return container ? container->SizeDelta().x : 0.0f;
+}
+
+void ProgressBar::HoldTexts() {
+  const float width = PanelWidth();
+  const bool label = staticSize || width >= labelNeed_;
+  const bool status = staticSize || width >= statusNeed_;
+  if (label != labelHeld_) {
+    labelHeld_ = label;
+    UpdateLabelInk();
+  }
+  if (status != statusHeld_) {
+    statusHeld_ = status;
+    UpdateStatusInk();
+  }
+}
+
+void ProgressBar::LateUpdate() {
+  CanvasBobble::LateUpdate();
+  if (dirty_) UpdateSize();
+  HoldTexts();
 }
 
 void ProgressBar::Awake() {
@@ -91,6 +126,11 @@ void ProgressBar::ResetBar() {
   statusMode_ = false;
   extraStatusPadding_ = extraLabelPadding_ = 0.0f;
   tall_ = false;
+  dirty_ = false;
+  labelNeed_ = statusNeed_ = 0.0f;
+  labelHeld_ = statusHeld_ = true;
+  UpdateLabelInk();
+  UpdateStatusInk();
   SetOnClick(nullptr);
   if (LevelBar* badge = levelBar.Get()) badge->ResetBar();
   StopFollowing();
@@ -147,26 +187,36 @@ void ProgressBar::SetText(const std::string& labelText, const std::string& statu
   extraStatusPadding_ = extraStatusPadding;
   extraLabelPadding_ = extraLabelPadding;
   tall_ = false;
-  if (engine::Text* label = labelTMP.Get()) label->SetColor(VisInvis(!statusMode_));
   UpdateLabelInk();
-  if (engine::Text* status = statusTMP.Get()) {
-    status->SetColor(VisInvis(statusMode_ || permaStatus));
-    if (statusMode_ || permaStatus) status->SetText(statusText);
-  }
+  UpdateStatusInk();
+  if (engine::Text* status = statusTMP.Get(); status && (statusMode_ || permaStatus)) status->SetText(statusText);
   std::string label = labelText;
   if (displayGlobalIcon && !LevelManager::CinematicLevel) label += VisualData::GlobalIconInser();
   Write(labelTMP, label);
-  UpdateSize();
+  MeasureTexts();
+  HoldTexts();
+  dirty_ = true;
+}
+
+glm::vec2 ProgressBar::MeasureTexts() {
+  engine::Text* label = labelTMP.Get();
+  engine::Text* status = statusTMP.Get();
+  const glm::vec2 widths(label ? label->PreferredSize().x : 0.0f, status ? status->PreferredSize().x : 0.0f);
+  labelNeed_ = widths.x > 0.0f ? widths.x + labelInset + kHeldRoom : 0.0f;
+  statusNeed_ = widths.y > 0.0f ? widths.y + labelInset + kHeldRoom : 0.0f;
+  return widths;
 }
 
 // The panel fits its label (or its status line in status mode); a change of a few units keeps it.
 void ProgressBar::UpdateSize() {
+  dirty_ = false;
   engine::RectTransform* container = containerBar.Get();
   if (staticSize || !container) return;
-  engine::Text* label = labelTMP.Get();
-  engine::Text* status = statusTMP.Get();
-  const float w1 = (label ? label->PreferredSize().x : 0.0f) + kLabelRoom + labelInset + extraLabelPadding_;
-  const float w2 = (status ? status->PreferredSize().x : 0.0f) + kStatusRoom + labelInset + extraStatusPadding_;
+  const glm::vec2 widths = MeasureTexts();
+  const float labelWidth = widths.x;
+  const float statusWidth = widths.y;
+  const float w1 = labelWidth + kLabelRoom + labelInset + extraLabelPadding_;
+  const float w2 = statusWidth + kStatusRoom + labelInset + extraStatusPadding_;
   const float width = (w1 > w2 || !statusMode_) ? w1 : w2;
   const glm::vec2 size(width, Height());
   if (std::fabs(container->SizeDelta().x - width) > kResizeThreshold || tall_) Resize(size);

@@ -93,11 +93,21 @@ class ProgressBar : public CanvasBobble, public IProgressBar, public engine::Poi
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void LateUpdate() override;
 
  private:
   void UpdateSize();
+  /// Shows the label and the status line only while the panel is wide enough to hold them, so a
+  /// bar growing from nothing (a fresh one, or one made to grow in) never prints its number over
+  /// bare ground or under its badge.
+  void HoldTexts();
+  float PanelWidth() const;
+  /// The label's and the status line's widths; keeps the panel widths they need.
+  glm::vec2 MeasureTexts();
   /// Colours the label for the fill behind it (keeping the shown or hidden alpha of its mode).
   void UpdateLabelInk();
+  /// The status line's colour for its mode, hidden while the panel cannot hold it.
+  void UpdateStatusInk();
   void Resize(const glm::vec2& size);
   float Height() const { return tall_ ? kTallHeight : kHeight; }
 
@@ -112,4 +122,12 @@ class ProgressBar : public CanvasBobble, public IProgressBar, public engine::Poi
   float extraStatusPadding_ = 0.0f;
   float extraLabelPadding_ = 0.0f;
   bool tall_ = false;
+  // A new text sizes the panel after the frame's updates (so a bar told to grow in from zero width
+  // right after its text does grow in).
+  bool dirty_ = false;
+  // The panel widths the label and the status line need (canvas units), and whether they are shown.
+  float labelNeed_ = 0.0f;
+  float statusNeed_ = 0.0f;
+  bool labelHeld_ = true;
+  bool statusHeld_ = true;
 };

@@ -84,6 +84,23 @@ TEST_F(UnitBarTest, ALabelStaysOnOneLineWhileItsBarGrowsFromNothing) {
   }
 }
 
+// A bar told to grow in (a creature come out of the ground) right after its text is given grows
+// from nothing to fit it, its number shown once the panel holds it.
+TEST_F(UnitBarTest, ABarMadeToGrowInAfterItsTextGrowsToFitIt) {
+  node->OnSpawnModel(true);
+  Frames(4);
+  ProgressBar* bar = Bar(*node);
+  ASSERT_NE(bar, nullptr);
+  node->OnSetText("12/95", "", 0, 0.0f, 0.0f, false, false);
+  node->OnZeroWidthProgressBar();
+  Frames(1);
+  EXPECT_LT(bar->containerBar.Get()->SizeDelta().x, bar->labelTMP.Get()->PreferredSize().x);
+  EXPECT_EQ(bar->labelTMP.Get()->Color().a, 0.0f) << "no number over an empty panel";
+  Frames(25);
+  EXPECT_GT(bar->containerBar.Get()->SizeDelta().x, bar->labelTMP.Get()->PreferredSize().x + 100.0f);
+  EXPECT_EQ(bar->labelTMP.Get()->Color().a, 1.0f);
+}
+
 TEST_F(UnitBarTest, ABarBackInItsPoolStartsFreshForTheNextUnit) {
   node->OnSpawnModel(true);
   Frames(4);
