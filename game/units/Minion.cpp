@@ -115,7 +115,8 @@ void Minion::OnSkillUpdate() {
   minionData->toolType = wanted;
   if (IsVisibleByCullSystem()) {
     if (changed) OnSpawnModel(true);
-    OnSpawnProgressBar(true);
+    // The load bar and the badge of the worker's tool on it, together.
+    SpawnBars(true);
   }
 }
 

@@ -869,7 +869,8 @@ void Player::TeleportSequence() {
             Player* hero = self.Get();
             if (!hero || hero->arrivals_ != arrival) return;
             hero->insidePortal = false;
-            hero->OnSpawnProgressBar(true);
+            // Both bars: the badge of the hero's tool rides on the load bar.
+            hero->SpawnBars(true);
             hero->OnZeroWidthProgressBar();
             hero->RefreshProgressBar();
             hero->StartRigidbody();
@@ -950,7 +951,7 @@ void Player::EndArrival(std::uint64_t arrival) {
   if (CameraManager* camera = CameraManager::THIS)
     if (Follower* follower = camera->camFollower.Get()) follower->OnKill();
   if (!Moving() && IsAlive) StartRigidbody();
-  if (!ProgressBar()) OnSpawnProgressBar(true);
+  if (!ProgressBar()) SpawnBars(true);
 }
 
 bool Player::ShouldSkipProgressbarSpawn() const { return insidePortal || Evolver::ShouldSkipProgressbarSpawn(); }

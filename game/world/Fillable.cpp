@@ -129,6 +129,10 @@ bool Fillable::LevelBarSpawnedByProgressBar() const {
 
 void Fillable::OnSpawnModelFinished(bool naturalSpawn) {
   Unit::OnSpawnModelFinished(naturalSpawn);
+  SpawnBars(naturalSpawn);
+}
+
+void Fillable::SpawnBars(bool naturalSpawn) {
   const GameData::TransactionRule& rule = GameDataExtensions::Rules(GetUnitType());
   if (rule.spawnProgressBar || OverrideUnitRuleProgressbarSpawn()) OnSpawnProgressBar(naturalSpawn);
   if (rule.displayLevel) OnSpawnLevelBar(naturalSpawn);

@@ -46,6 +46,10 @@ class Fillable : public Unit {
 
   void OnSpawnModelFinished(bool naturalSpawn) override;
   void OnDespawnModel() override;
+  /// Spawns the bars the type's rule shows: the progress bar, then the level badge (the progress
+  /// bar's own when it carries one). A unit whose bars went away while its model stayed (the hero
+  /// inside a portal) calls this to get both back.
+  void SpawnBars(bool naturalSpawn);
 
   /// Runs only when the type's rule shows levels.
   void OnSpawnLevelBar(bool naturalSpawn);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "game/ui/LevelBar.h"
 #include "game/ui/ProgressBar.h"
 #include "game/units/Player.h"
 #include "game/world/LevelManager.h"
@@ -43,6 +44,28 @@ TEST(FloatingBar, TheHerosNumberAppearsOnlyOnceItsPanelHoldsItOnAFirstLaunch) {
   }
   EXPECT_GT(bar->labelTMP.Get()->Color().a, 0.0f) << "the grown panel shows its number";
   EXPECT_EQ(bar->labelTMP.Get()->GetText(), "0/" + std::to_string(HeroHost::Hero()->CumulativeCapacity()));
+}
+
+// Coming out of the portal into a new age, the hero's load bar comes back with the badge of its
+// tool on it (it was a blank disc until the hero's next evolution).
+TEST(FloatingBar, AfterAnArrivalTheHerosBadgeShowsItsToolsLevel) {
+  engine::ScopedLogCapture logs;
+  HeroHost game;
+  std::string error;
+  GameHost::Options options = game.Options();
+  options.level = 2;
+  ASSERT_TRUE(game.BootIntoWorld(options, error)) << error;
+  ASSERT_TRUE(game.FramesUntil(20.0f, [] {
+    Player* hero = HeroHost::Hero();
+    return hero && hero->joystickEnabled && !hero->insidePortal && hero->ProgressBar();
+  })) << "the arrival never ended";
+  game.Frames(0.5f);
+  Player* hero = HeroHost::Hero();
+  auto* badge = dynamic_cast<LevelBar*>(hero->LevelBar());
+  ASSERT_NE(badge, nullptr) << "the load bar carries no badge";
+  EXPECT_EQ(badge, dynamic_cast<ProgressBar*>(hero->ProgressBar())->levelBar.Get()) << "the load bar's own badge";
+  EXPECT_EQ(badge->levelTMP.Get()->GetText(), std::to_string(static_cast<int>(hero->GetToolType()) + 1));
+  EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
 
 }  // namespace
