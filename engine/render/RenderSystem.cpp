@@ -133,8 +133,10 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, const ViewSetup& bas
     }
     ++stats_.drawn;
 
-    if (r->CastsShadow()) {
-      float radius = r->ShadowRadius();
+    if (r->CastsShadow() && scale > 0.0f) {
+      // Both radii are the model's own: the blob shrinks and grows with the object, so one hidden
+      // at zero scale (waiting to grow in, or inside a portal) leaves no dark patch on the ground.
+      float radius = r->ShadowRadius() * scale;
       if (radius <= 0.0f) {
         const glm::vec3 size = mesh.BoundsMax() - mesh.BoundsMin();
         radius = 0.55f * std::max(size.x, size.z) * scale;

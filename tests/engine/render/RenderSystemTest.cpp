@@ -76,6 +76,36 @@ TEST_F(RenderFixture, QueuesSortByDistanceAndShadowsComeFirst) {
   EXPECT_EQ(render.LastStats().shadows, 1u);
 }
 
+// A blob shadow is as wide as the object it lies under is drawn: its radius scales with the object,
+// and an object shrunk to nothing leaves none.
+TEST_F(RenderFixture, ABlobShadowScalesWithItsObject) {
+  struct Case {
+    float scale;
+    float shadowRadius;  // the model's own (0: from its footprint)
+    float width;         // the blob's expected width in the world
+  };
+  for (const Case& c : {Case{1.0f, 0.7f, 1.4f}, Case{2.0f, 0.7f, 2.8f}, Case{0.5f, 0.0f, 0.55f}, Case{0.0f, 0.7f, 0.0f}}) {
+    Scene local;
+    NullRenderBackend recorded;
+    local.AddSystem<RenderSystem>(recorded);
+    local.CreateObject("Camera").AddComponent<Camera>();
+    GameObject& o = local.CreateObject("Box");
+    o.GetTransform().SetPosition({0, 0, 5});
+    o.GetTransform().SetLocalScale(glm::vec3(c.scale));
+    MeshRenderer& r = o.AddComponent<MeshRenderer>(box, std::make_shared<Material>("M"));
+    r.SetCastsShadow(true);
+    r.SetShadowRadius(c.shadowRadius);
+    local.Frame(0.016f);
+    const auto& v = recorded.Views().at(0);
+    if (c.width == 0.0f) {
+      EXPECT_TRUE(v.transparent.empty()) << "no blob under an object shrunk to nothing";
+      continue;
+    }
+    ASSERT_FALSE(v.transparent.empty()) << "scale " << c.scale;
+    EXPECT_NEAR(glm::length(glm::vec3(v.transparent[0].model[0])), c.width, 1e-4f) << "scale " << c.scale;
+  }
+}
+
 TEST_F(RenderFixture, MaterialValuesWinOverGlobalsAndInstancesAreNotShared) {
   MeshRenderer& a = Box({0, 0, 5});
   MeshRenderer& b = Box({0, 0, 6});
