@@ -13,6 +13,7 @@
 #include "game/foundation/SaveManagerCore.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
+#include "game/world/Fillable.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr float kArrowSide = 40.0f;
 constexpr float kTurnRate = 18.0f;
 // World units above a unit's feet that the marker points at.
 constexpr float kAboveUnit = 3.4f;
+// Canvas units between the marker's centre and the anchor of the bar under it: half the disc,
+// half a bar's panel and a little air.
+constexpr float kClearOfBar = UIWaypoint::kSize * 0.5f + 24.0f + 8.0f;
 constexpr float kPunchSeconds = 0.3f;
 
 engine::Camera* GameCamera() {
@@ -121,6 +125,34 @@ void UIWaypoint::Punch(float amount, int repeat) {
   punch_ = GetScene().Tweens().PunchScale(t, glm::vec3(amount, amount, 0.0f), kPunchSeconds, 1, 1.0f).SetLoops(repeat).SetUnscaled();
 }
 
+glm::vec2 UIWaypoint::ScreenAim() const {
+  const engine::GameObject* target = target_.Get();
+  const engine::Camera* camera = GameCamera();
+  const auto* rect = Owner().GetComponent<engine::RectTransform>();
+  if (!target || !camera || !rect) return glm::vec2(0.0f);
+  const engine::Canvas* canvas = rect->GetCanvas();
+  const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+  const glm::vec2 size(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight()));
+  // A point behind the camera is seen mirrored through its centre.
+  auto onCanvas = [&](const glm::vec3& world, bool& behind) {
+    glm::vec3 screen = camera->WorldToScreenPoint(world);
+    behind = screen.z < 0.0f;
+    if (behind) screen = glm::vec3(size - glm::vec2(screen), -screen.z);
+    return glm::vec2(screen) / scale;
+  };
+  bool behind = false;
+  glm::vec2 p = onCanvas(target->GetTransform().Position() + offset, behind);
+  // Over a unit showing a bar (a structure's stands higher than a worker's), the marker's disc
+  // stands clear above the bar, whose numbers it would hide.
+  if (const auto* unit = target->GetComponent<Fillable>(); unit && unit->ProgressBar() && !behind)
+    if (const engine::Transform* bar = unit->GetProgressBarRenderTarget(); bar && bar != &target->GetTransform()) {
+      bool barBehind = false;
+      const glm::vec2 b = onCanvas(bar->Position(), barBehind);
+      if (!barBehind) p.y = std::max(p.y, b.y + kClearOfBar);
+    }
+  return p;
+}
+
 glm::vec2 UIWaypoint::CanvasPosition() const {
   const auto* rect = Owner().GetComponent<engine::RectTransform>();
   return rect ? rect->AnchoredPosition() : glm::vec2(0.0f);
@@ -142,12 +174,8 @@ void UIWaypoint::Move(bool immediate) {
   if (!target || !camera || !rect) return;
   const engine::Canvas* canvas = rect->GetCanvas();
   const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
-  // The target in canvas units; a point behind the camera is seen mirrored through its centre.
-  glm::vec3 screen = camera->WorldToScreenPoint(target->GetTransform().Position() + offset);
-  const glm::vec2 size(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight()));
-  if (screen.z < 0.0f) screen = glm::vec3(size - glm::vec2(screen), -screen.z);
-  const glm::vec2 p = glm::vec2(screen) / scale;
-  const glm::vec2 extent = size / scale;
+  const glm::vec2 p = ScreenAim();
+  const glm::vec2 extent = glm::vec2(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())) / scale;
   // Clamped into the screen less its margins (an extent too small for them holds the middle).
   const glm::vec2 low(std::min(kEdgeMargin, extent.x * 0.5f), std::min(kEdgeMargin, extent.y * 0.5f));
   const glm::vec2 high = extent - low;

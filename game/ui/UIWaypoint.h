@@ -51,6 +51,10 @@ class UIWaypoint : public engine::Component, public IUnitWaypoint {
   /// next punch or Hide), from its rest size.
   void Punch(float amount, int repeat);
 
+  /// Where on the canvas the marker stands while its target is in view: `offset` above the target,
+  /// or clear above the bar the target shows over itself, whichever is higher.
+  glm::vec2 ScreenAim() const;
+
   /// Where the marker stands on the canvas, and the arrow's angle (degrees, 0 = down).
   glm::vec2 CanvasPosition() const;
   float ArrowAngle() const { return angle_; }

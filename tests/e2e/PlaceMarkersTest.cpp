@@ -72,9 +72,9 @@ class PlaceMarkers : public ::testing::Test, protected HeroHost {
     return p.x > UIWaypoint::kEdgeMargin && p.x < screen.x - UIWaypoint::kEdgeMargin && p.y > UIWaypoint::kEdgeMargin &&
            p.y < screen.y - UIWaypoint::kEdgeMargin;
   }
-  /// The marker is held to the screen's edge with its arrow toward `place`, out of view.
-  static void ExpectHeldToTheEdgeToward(const UIWaypoint& marker, const glm::vec3& place) {
-    const glm::vec2 away = OnScreen(place + marker.offset);
+  /// The marker is held to the screen's edge with its arrow toward its place, out of view.
+  static void ExpectHeldToTheEdgeToward(const UIWaypoint& marker) {
+    const glm::vec2 away = marker.ScreenAim();
     ASSERT_FALSE(InView(away)) << "the place is out of view at " << away.x << "," << away.y;
     const glm::vec2 at = marker.CanvasPosition();
     const glm::vec2 screen = Screen();
@@ -98,16 +98,19 @@ TEST_F(PlaceMarkers, TheHousesMarkerComesWithTheFirstFullLoadFadesAtTheRoomAndHo
   // At the room, the marker over it is faded out of the player's way.
   ASSERT_TRUE(WalkUntil(base->Position(), [&] { return hero->CurrentInteractedUnit.Get() == base; }, 20.0f));
   Frames(0.2f);
-  ASSERT_TRUE(InView(OnScreen(base->Position() + House().offset)));
-  EXPECT_LT(glm::length(House().CanvasPosition() - OnScreen(base->Position() + House().offset)), 2.0f)
+  ASSERT_TRUE(InView(House().ScreenAim()));
+  EXPECT_LT(glm::length(House().CanvasPosition() - House().ScreenAim()), 2.0f)
       << "in view, the marker stands over the room";
+  const glm::vec2 bar = OnScreen(base->GetProgressBarRenderTarget()->Position());
+  EXPECT_GT(House().CanvasPosition().y - bar.y, UIWaypoint::kSize * 0.5f + 20.0f)
+      << "its disc stands clear above the room's bar, whose numbers it would hide";
   EXPECT_LT(House().Alpha(), 0.05f) << "faded while the hero stands at the room";
 
   // Far off, the room is out of view: the marker is whole, on the edge, its arrow toward the room.
   WalkUntil(base->Position() + glm::vec3(30.0f, 0.0f, 30.0f), [] { return false; }, 6.0f);
   Frames(1.0f);
   ASSERT_TRUE(Shown(House()));
-  ExpectHeldToTheEdgeToward(House(), base->Position());
+  ExpectHeldToTheEdgeToward(House());
   EXPECT_GT(House().Alpha(), 0.99f);
   EXPECT_FALSE(logs.Contains("[error]")) << logs.Text();
 }
@@ -136,7 +139,7 @@ TEST_F(PlaceMarkers, EachOutpostWaitingForResourcesIsPointedOutUntilItsKeyIsEarn
   // At the second outpost, the first is far out of view: its marker is held to the edge toward it.
   ASSERT_TRUE(WalkUntil(second->Position(), [&] { return FlatDistance(hero->Position(), second->Position()) < 2.5f; }, 15.0f));
   Frames(1.0f);
-  ExpectHeldToTheEdgeToward(*firstMarker, first->Position());
+  ExpectHeldToTheEdgeToward(*firstMarker);
   // Asked for a key it does not have (as at the portal's locks), the hero is shown where keys are
   // earned: the outposts' markers punch, and settle back to their size.
   ASSERT_EQ(hero->PublicData()->key, 0);

@@ -211,7 +211,7 @@ TEST_F(WorkersAndFarms, AFullWorkersMarkerStandsOverItOnScreenAndHoldsToTheEdgeT
   UIWaypoint* marker = markers.front();
   const engine::Camera& camera = *CameraManager::THIS->gameCamera;
   const glm::vec2 screen(static_cast<float>(camera.PixelWidth()), static_cast<float>(camera.PixelHeight()));
-  const glm::vec2 seen = OnScreen(worker->Position() + marker->offset);
+  const glm::vec2 seen = marker->ScreenAim();
   ASSERT_TRUE(seen.x > UIWaypoint::kEdgeMargin && seen.x < screen.x - UIWaypoint::kEdgeMargin && seen.y > UIWaypoint::kEdgeMargin &&
               seen.y < screen.y - UIWaypoint::kEdgeMargin)
       << "the worker is in view at " << seen.x << "," << seen.y;
@@ -221,7 +221,7 @@ TEST_F(WorkersAndFarms, AFullWorkersMarkerStandsOverItOnScreenAndHoldsToTheEdgeT
   // on its side, its arrow turned toward it.
   WalkUntil(barrack->Position() + glm::vec3(30.0f, 0.0f, 0.0f), [] { return false; }, 6.0f);
   Frames(1.0f);
-  const glm::vec2 away = OnScreen(worker->Position() + marker->offset);
+  const glm::vec2 away = marker->ScreenAim();
   ASSERT_LT(away.x, 0.0f) << "the worker is left of the view";
   const glm::vec2 at = marker->CanvasPosition();
   EXPECT_NEAR(at.x, UIWaypoint::kEdgeMargin, 0.5f) << "the marker holds to the left edge";
