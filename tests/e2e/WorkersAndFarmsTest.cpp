@@ -63,14 +63,9 @@ class WorkersAndFarms : public ::testing::Test, protected HeroHost {
   Room* base = nullptr;
 
   void SetUp() override {
-    GameHost::Options options = Options();
-    options.level = 1;
     std::string error;
-    ASSERT_TRUE(Boot(options, error)) << error;
-    ASSERT_TRUE(FramesUntil(10.0f, [&] {
-      hero = Hero();
-      return hero && hero->IsAlive && !World::THIS->rooms.empty();
-    })) << logs.Text();
+    ASSERT_TRUE(BootIntoFirstAge(error)) << error << "\n" << logs.Text();
+    hero = Hero();
     base = dynamic_cast<Room*>(World::THIS->rooms.front());
     ASSERT_NE(base, nullptr);
     TakeStick();

@@ -21,18 +21,6 @@ namespace fs = std::filesystem;
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
-// Pixels within `radius` of `centre` that differ between two frames of the same view.
-int ChangedAround(const engine::Bitmap& a, const engine::Bitmap& b, glm::vec2 centre, float radius) {
-  int count = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) {
-      if (glm::length(glm::vec2(x, y) - centre) > radius) continue;
-      const glm::ivec4 d = glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y));
-      if (std::abs(d.r) + std::abs(d.g) + std::abs(d.b) > 30) ++count;
-    }
-  return count;
-}
-
 TEST(PlaceMarkersRender, TheHousesAndAnOutpostsMarkersAreDrawnOnTheEdgesTowardThem) {
   TempFolder folder;
   WindowGame game;

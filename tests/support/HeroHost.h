@@ -77,6 +77,15 @@ class HeroHost {
     error = "no living hero after " + std::to_string(seconds) + " s";
     return false;
   }
+  /// A new player's first age, its hero alive and its rooms made; false with the reason.
+  bool BootIntoFirstAge(std::string& error) {
+    GameHost::Options options = Options();
+    options.level = 1;
+    if (!BootIntoWorld(options, error)) return false;
+    if (!World::THIS->rooms.empty()) return true;
+    error = "the first age has no room";
+    return false;
+  }
 
   static Player* Hero() { return World::Hero(); }
   /// Units of `type` in the current world (pooled ones have left its list).

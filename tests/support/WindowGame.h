@@ -32,6 +32,18 @@
 #include "support/SdlEvents.h"
 #include "support/TestHost.h"
 
+// Pixels within `radius` of `centre` that differ between two frames of the same view.
+inline int ChangedAround(const engine::Bitmap& a, const engine::Bitmap& b, glm::vec2 centre, float radius) {
+  int count = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      if (glm::length(glm::vec2(x, y) - centre) > radius) continue;
+      const glm::ivec4 d = glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y));
+      if (std::abs(d.r) + std::abs(d.g) + std::abs(d.b) > 30) ++count;
+    }
+  return count;
+}
+
 class WindowGame {
  public:
   static constexpr float kFrame = engine::HeadlessRunner::kDefaultFrameTime;
