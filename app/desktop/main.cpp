@@ -39,6 +39,15 @@
 
 namespace {
 
+// Writes what the backend last drew to `path` as a PNG; false with the reason.
+bool SaveFrame(engine::RenderBackend& backend, const std::string& path, engine::Bitmap& image, std::string& error) {
+  if (!backend.ReadPixels(image)) {
+    error = "no pixels to read";
+    return false;
+  }
+  return engine::WritePng(path, image, error);
+}
+
 struct DesktopOptions {
   std::string size = "540x960";
   int width = 540;
@@ -175,8 +184,8 @@ int main(int argc, char** argv) {
     if (!desktop.startupShot.empty()) {
       engine::Bitmap image;
       std::string error;
-      if (!window->Backend().ReadPixels(image) || !engine::WritePng(desktop.startupShot, image, error)) {
-        std::cerr << "ageforge: --startup-shot failed: " << (error.empty() ? "no pixels to read" : error) << "\n";
+      if (!SaveFrame(window->Backend(), desktop.startupShot, image, error)) {
+        std::cerr << "ageforge: --startup-shot failed: " << error << "\n";
         return 1;
       }
     }
@@ -267,8 +276,7 @@ int main(int argc, char** argv) {
     engine::Bitmap image;
     std::string error;
     const std::filesystem::path file = desktop.shots / ("frame-" + std::to_string(at) + ".png");
-    if (!backend.ReadPixels(image) || !engine::WritePng(file.string(), image, error))
-      std::cerr << "ageforge: shot failed: " << (error.empty() ? "no pixels to read" : error) << "\n";
+    if (!SaveFrame(backend, file.string(), image, error)) std::cerr << "ageforge: shot failed: " << error << "\n";
   };
 
   std::uint64_t frame = 0;
@@ -334,8 +342,8 @@ int main(int argc, char** argv) {
   if (!desktop.screenshot.empty()) {
     engine::Bitmap image;
     std::string error;
-    if (!backend.ReadPixels(image) || !engine::WritePng(desktop.screenshot, image, error)) {
-      std::cerr << "ageforge: screenshot failed: " << (error.empty() ? "no pixels to read" : error) << "\n";
+    if (!SaveFrame(backend, desktop.screenshot, image, error)) {
+      std::cerr << "ageforge: screenshot failed: " << error << "\n";
       status = 1;
     } else {
       std::cout << "ageforge: wrote " << desktop.screenshot << " (" << image.Width() << "x" << image.Height() << ", frame " << frame

@@ -24,8 +24,6 @@ class OverlapGrid {
   void Remove(std::uint32_t id);
   /// The entry `from` is known as `to` from now on (`to` is not in the grid).
   void Rename(std::uint32_t from, std::uint32_t to);
-  std::size_t Size() const { return size_; }
-  bool Contains(std::uint32_t id) const { return id < entries_.size() && entries_[id].in; }
   const Box& BoxOf(std::uint32_t id) const { return entries_[id].box; }
 
   /// Calls `found(id)` once for every box in the grid that touches `box` (edges included), in no

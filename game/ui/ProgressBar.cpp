@@ -77,8 +77,10 @@ float ProgressBar::PanelWidth() const {
 
 void ProgressBar::HoldTexts() {
   const float width = PanelWidth();
-  const bool label = staticSize || width >= labelNeed_;
-  const bool status = staticSize || width >= statusNeed_;
+  // The panel width a text needs to be shown: its own, the badge's inset and a little room.
+  const auto need = [this](float text) { return text > 0.0f ? text + labelInset + kHeldRoom : 0.0f; };
+  const bool label = staticSize || width >= need(textWidths_.x);
+  const bool status = staticSize || width >= need(textWidths_.y);
   if (label != labelHeld_) {
     labelHeld_ = label;
     UpdateLabelInk();
@@ -127,7 +129,7 @@ void ProgressBar::ResetBar() {
   extraStatusPadding_ = extraLabelPadding_ = 0.0f;
   tall_ = false;
   dirty_ = false;
-  labelNeed_ = statusNeed_ = 0.0f;
+  textWidths_ = glm::vec2(0.0f);
   labelHeld_ = statusHeld_ = true;
   UpdateLabelInk();
   UpdateStatusInk();
@@ -198,13 +200,10 @@ void ProgressBar::SetText(const std::string& labelText, const std::string& statu
   dirty_ = true;
 }
 
-glm::vec2 ProgressBar::MeasureTexts() {
+void ProgressBar::MeasureTexts() {
   engine::Text* label = labelTMP.Get();
   engine::Text* status = statusTMP.Get();
-  const glm::vec2 widths(label ? label->PreferredSize().x : 0.0f, status ? status->PreferredSize().x : 0.0f);
-  labelNeed_ = widths.x > 0.0f ? widths.x + labelInset + kHeldRoom : 0.0f;
-  statusNeed_ = widths.y > 0.0f ? widths.y + labelInset + kHeldRoom : 0.0f;
-  return widths;
+  textWidths_ = {label ? label->PreferredSize().x : 0.0f, status ? status->PreferredSize().x : 0.0f};
 }
 
 // The panel fits its label (or its status line in status mode); a change of a few units keeps it.
@@ -212,11 +211,8 @@ void ProgressBar::UpdateSize() {
   dirty_ = false;
   engine::RectTransform* container = containerBar.Get();
   if (staticSize || !container) return;
-  const glm::vec2 widths = MeasureTexts();
-  const float labelWidth = widths.x;
-  const float statusWidth = widths.y;
-  const float w1 = labelWidth + kLabelRoom + labelInset + extraLabelPadding_;
-  const float w2 = statusWidth + kStatusRoom + labelInset + extraStatusPadding_;
+  const float w1 = textWidths_.x + kLabelRoom + labelInset + extraLabelPadding_;
+  const float w2 = textWidths_.y + kStatusRoom + labelInset + extraStatusPadding_;
   const float width = (w1 > w2 || !statusMode_) ? w1 : w2;
   const glm::vec2 size(width, Height());
   if (std::fabs(container->SizeDelta().x - width) > kResizeThreshold || tall_) Resize(size);

@@ -102,8 +102,8 @@ class ProgressBar : public CanvasBobble, public IProgressBar, public engine::Poi
   /// bare ground or under its badge.
   void HoldTexts();
   float PanelWidth() const;
-  /// The label's and the status line's widths; keeps the panel widths they need.
-  glm::vec2 MeasureTexts();
+  /// Keeps the label's and the status line's widths (measured once per text).
+  void MeasureTexts();
   /// Colours the label for the fill behind it (keeping the shown or hidden alpha of its mode).
   void UpdateLabelInk();
   /// The status line's colour for its mode, hidden while the panel cannot hold it.
@@ -125,9 +125,9 @@ class ProgressBar : public CanvasBobble, public IProgressBar, public engine::Poi
   // A new text sizes the panel after the frame's updates (so a bar told to grow in from zero width
   // right after its text does grow in).
   bool dirty_ = false;
-  // The panel widths the label and the status line need (canvas units), and whether they are shown.
-  float labelNeed_ = 0.0f;
-  float statusNeed_ = 0.0f;
+  // The label's and the status line's widths at their last text (canvas units), and whether the
+  // panel is wide enough to show them.
+  glm::vec2 textWidths_{0.0f};
   bool labelHeld_ = true;
   bool statusHeld_ = true;
 };

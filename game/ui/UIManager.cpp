@@ -242,13 +242,14 @@ UIWaypointAlpha* UIManager::OutpostWaypoint(int index) {
 
 void UIManager::PunchFillableWaypoints() {
   if (UIWaypointAlpha* house = houseWaypoint.Get(); house && house->Pointing()) house->Punch(kFillablePunch, 1);
-  for (const auto& handle : outpostWaypoints)
-    if (UIWaypointAlpha* outpost = handle.Get(); outpost && outpost->Pointing()) outpost->Punch(kFillablePunch, 1);
+  PunchOutposts(kFillablePunch);
 }
 
-void UIManager::PunchOutpostWaypoints() {
+void UIManager::PunchOutpostWaypoints() { PunchOutposts(kOutpostPunch); }
+
+void UIManager::PunchOutposts(float amount) {
   for (const auto& handle : outpostWaypoints)
-    if (UIWaypointAlpha* outpost = handle.Get(); outpost && outpost->Pointing()) outpost->Punch(kOutpostPunch, 1);
+    if (UIWaypointAlpha* outpost = handle.Get(); outpost && outpost->Pointing()) outpost->Punch(amount, 1);
 }
 
 void UIManager::OnPreLevelLoad() {

@@ -83,6 +83,8 @@ class UIManager : public Singleton<UIManager>, public IMetaCoinDisplay {
   void OnDestroy() override;
 
  private:
+  /// Punches every outpost marker that is pointing at its outpost.
+  void PunchOutposts(float amount);
   void BuildCanvases();
   void SetHooks();
   /// The sprites of the current age's resource, gems and keys, from the UI system's icons.

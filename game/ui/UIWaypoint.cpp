@@ -125,13 +125,17 @@ void UIWaypoint::Punch(float amount, int repeat) {
   punch_ = GetScene().Tweens().PunchScale(t, glm::vec3(amount, amount, 0.0f), kPunchSeconds, 1, 1.0f).SetLoops(repeat).SetUnscaled();
 }
 
+float UIWaypoint::CanvasScale() const {
+  const auto* rect = Owner().GetComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  return canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+}
+
 glm::vec2 UIWaypoint::ScreenAim() const {
   const engine::GameObject* target = target_.Get();
   const engine::Camera* camera = GameCamera();
-  const auto* rect = Owner().GetComponent<engine::RectTransform>();
-  if (!target || !camera || !rect) return glm::vec2(0.0f);
-  const engine::Canvas* canvas = rect->GetCanvas();
-  const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+  if (!target || !camera) return glm::vec2(0.0f);
+  const float scale = CanvasScale();
   const glm::vec2 size(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight()));
   // A point behind the camera is seen mirrored through its centre.
   auto onCanvas = [&](const glm::vec3& world, bool& behind) {
@@ -172,10 +176,9 @@ void UIWaypoint::Move(bool immediate) {
   const engine::Camera* camera = GameCamera();
   auto* rect = Owner().GetComponent<engine::RectTransform>();
   if (!target || !camera || !rect) return;
-  const engine::Canvas* canvas = rect->GetCanvas();
-  const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
   const glm::vec2 p = ScreenAim();
-  const glm::vec2 extent = glm::vec2(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())) / scale;
+  const glm::vec2 extent =
+      glm::vec2(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())) / CanvasScale();
   // Clamped into the screen less its margins (an extent too small for them holds the middle).
   const glm::vec2 low(std::min(kEdgeMargin, extent.x * 0.5f), std::min(kEdgeMargin, extent.y * 0.5f));
   const glm::vec2 high = extent - low;

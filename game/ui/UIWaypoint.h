@@ -69,6 +69,8 @@ class UIWaypoint : public engine::Component, public IUnitWaypoint {
   engine::GameObject* Target() const { return target_.Get(); }
 
  private:
+  /// Screen pixels per canvas unit of the canvas carrying the marker (1 without one).
+  float CanvasScale() const;
   /// Places the marker for the target's place on screen; `immediate` turns the arrow at once.
   void Move(bool immediate);
 
